@@ -1,0 +1,22 @@
+// The thumbnail of one JPEG file: read (downscaled by the decoder in fast
+// mode), fit into the maximum size keeping the aspect ratio, shrink, sharpen.
+#pragma once
+
+#include "jpeg/dib.h"
+
+struct ThumbSize {
+  int width;
+  int height;
+};
+
+// The size that fits width x height into maxWidth x maxHeight keeping the
+// aspect ratio (truncating; ties fit the height); each side at least 1.
+ThumbSize FitThumbSize(int width, int height, unsigned maxWidth, unsigned maxHeight);
+
+// Sharpness as the pipeline uses it: 0 or negative gives 10, above 100 gives 100.
+int EffectiveSharpness(int sharpness);
+
+// The thumbnail bitmap, or null when the image cannot be read. An image that
+// already fits is returned as decoded (not shrunk, not sharpened).
+BitmapInfoHeader* MakeThumbDIB(const char* path, unsigned maxWidth, unsigned maxHeight, bool fast,
+                               int sharpness);
