@@ -1,0 +1,132 @@
+// URL mapping, content types and the answer texts.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "platform/env.h"
+#include "platform/testing/test_support.h"
+#include "programs/localweb/request.h"
+#include "programs/localweb/server.h"
+
+namespace {
+
+std::string Mapped(const char* url, const ServerSettings& settings) {
+  String path = MapUrlToPath(url, settings);
+  return path.IsNull() ? "(refused)" : path.Text();
+}
+
+TEST(LocalwebMapping, UrlsWithoutRules) {
+  ServerSettings none;
+  struct Case {
+    const char* url;
+    const char* path;
+  } cases[] = {
+      {"/photos/", "\\photos\\index.htm"},
+      {"/", "\\index.htm"},
+      {"/a%20b.gif", "\\a b.gif"},
+      {"/x.htm?q=1/2", "\\x.htm"},
+      {"/a..b.htm", "\\a..b.htm"},
+      {"/./x.htm", "\\.\\x.htm"},
+      // Nothing outside the site: dot-only parts, drives, control bytes.
+      {"/../secret.txt", "(refused)"},
+      {"/a/..", "(refused)"},
+      {"/a/%2e%2e/b.txt", "(refused)"},
+      {"/a/%2E%2e%5cb.txt", "(refused)"},
+      {"/a/.../b.txt", "(refused)"},
+      {"/a\\..\\b.txt", "(refused)"},
+      {"/c:/windows/x.txt", "(refused)"},
+      {"/d|/x.txt", "(refused)"},
+      {"/x%3a.txt", "(refused)"},
+      {"/x.cgi%00.htm", "(refused)"},
+      {"/x%0a.htm", "(refused)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Mapped(c.url, none), c.path) << c.url;
+}
+
+TEST(LocalwebMapping, RulesInFileOrder) {
+  struct Case {
+    const char* lines[2];
+    const char* url;
+    const char* path;
+  } cases[] = {
+      {{"Pass /cgi-bin/ c:/scripts/", nullptr}, "/cgi-bin/idx.cgi?page=2", "c:\\scripts\\idx.cgi"},
+      {{"Pass /cgi-bin/ c:/scripts/", nullptr}, "/CGI-BIN/Idx.cgi", "c:\\scripts\\Idx.cgi"},
+      {{"Pass /cgi-bin/ c:/scripts/", nullptr}, "/cgi-bin", "\\cgi-bin"},
+      {{"Map /a/ /b/", "Map /b/ /c/"}, "/a/x.htm", "\\c\\x.htm"},
+      {{"Pass /a/ /b/", "Map /b/ /c/"}, "/a/x.htm", "\\b\\x.htm"},
+      {{"Map /old/", nullptr}, "/old/x.htm", "x.htm"},
+      {{"Map /site/ /www/", nullptr}, "/site/", "\\www\\index.htm"},
+      {{"Map /site/ /www/", nullptr}, "/site/../private.txt", "(refused)"},
+  };
+  for (const Case& c : cases) {
+    ServerSettings s;
+    for (const char* line : c.lines) {
+      if (line) ApplyConfigLine(line, &s);
+    }
+    EXPECT_EQ(Mapped(c.url, s), c.path) << c.url;
+  }
+}
+
+TEST(LocalwebTypes, FixedRegistryAndCgi) {
+  TempDrive drive;
+  SetEnv("WEFTREGISTRY", drive.Host("registry.txt").c_str());
+  struct Case {
+    const char* path;
+    const char* type;
+  } cases[] = {
+      {"\\a.TXT", "text/plain"}, {"\\a.htm", "text/html"},   {"\\a.Html", "text/html"},
+      {"\\a.jpg", "image/jpeg"}, {"\\a.JPEG", "image/jpeg"}, {"\\a.gif", "image/gif"},
+      {"\\a.cgi", "*"},          {"\\a.exe", "*"},           {"\\a.BAT", "*"},
+      {"\\a.png", "image/png"},  {"\\a.CSS", "text/css"},
+      {"\\a.zzq", ""},           {"\\noext", ""},            {"\\dir.x\\noext", ""},
+  };
+  for (const Case& c : cases) {
+    String type = ContentTypeFor(c.path);
+    EXPECT_STREQ(type.IsNull() ? "" : type.Text(), c.type) << c.path;
+  }
+  SetEnv("WEFTREGISTRY", nullptr);
+}
+
+std::string WithoutDate(const std::string& text) {
+  static const std::regex date(
+      "Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat), [0-3][0-9] "
+      "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9] GMT\r\n");
+  return std::regex_replace(text, date, "Date: *\r\n");
+}
+
+TEST(LocalwebAnswers, HeaderLines) {
+  char buffer[512];
+  size_t length = FormatResponseHeader(buffer, sizeof buffer, true, 200, "OK", 12, "text/html");
+  EXPECT_EQ(WithoutDate(std::string(buffer, length)),
+            "HTTP/1.0 200 OK\r\nServer: SERVER/1.0\r\nDate: *\r\nContent-Type: text/html\r\n"
+            "Content-Length: 12\r\n\r\n");
+  length = FormatResponseHeader(buffer, sizeof buffer, true, 299, "", 0, nullptr);
+  EXPECT_EQ(WithoutDate(std::string(buffer, length)),
+            "HTTP/1.0 299 \r\nServer: SERVER/1.0\r\nDate: *\r\nContent-Length: 0\r\n\r\n");
+  length = FormatResponseHeader(buffer, sizeof buffer, true, 200, "OK", 5, "*");
+  EXPECT_EQ(WithoutDate(std::string(buffer, length)),
+            "HTTP/1.0 200 OK\r\nServer: SERVER/1.0\r\nDate: *\r\nContent-Length: 5\r\n");
+  EXPECT_EQ(FormatResponseHeader(buffer, sizeof buffer, false, 200, "OK", 5, "text/html"), 0u);
+  // A small buffer gets a cut, terminated header.
+  EXPECT_EQ(FormatResponseHeader(buffer, 10, true, 200, "OK", 5, nullptr), 9u);
+  EXPECT_STREQ(buffer, "HTTP/1.0 ");
+}
+
+TEST(LocalwebAnswers, ErrorPages) {
+  const std::string page404 =
+      "<HTML>\r\n<HEAD>\r\n<TITLE>Error</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<H1>Error 404</H1>\r\n"
+      "Not Found\r\n</BODY>\r\n</HTML>\r\n";
+  EXPECT_EQ(std::string(FormatErrorPage(false, 404, nullptr)), page404);
+  EXPECT_EQ(WithoutDate(std::string(FormatErrorPage(true, 404, nullptr))),
+            "HTTP/1.0 404 Not Found\r\nServer: SERVER/1.0\r\nDate: *\r\nContent-Type: text/html\r\n"
+            "Content-Length: " + std::to_string(page404.size()) + "\r\n\r\n" + page404);
+  EXPECT_EQ(std::string(FormatErrorPage(false, 500, "Can't execute CGI script.")),
+            "<HTML>\r\n<HEAD>\r\n<TITLE>Error</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<H1>Error 500</H1>\r\n"
+            "Internal Server Error\r\n<P>\r\nCan't execute CGI script.</BODY>\r\n</HTML>\r\n");
+  // A message longer than the page is cut to the 1024-byte body.
+  String big = FormatErrorPage(false, 400, std::string(3000, 'm').c_str());
+  EXPECT_EQ(big.Length(), 1023u);
+}
+
+}  // namespace
