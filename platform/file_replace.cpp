@@ -10,9 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "platform/attributes_host.h"
 #include "platform/drives_host.h"
@@ -20,16 +24,23 @@
 #include "platform/errors_host.h"
 #include "platform/file_replace_host.h"
 #include "platform/files_host.h"
+#include "platform/filetime_host.h"
 
 using namespace weft_host;
 
 namespace {
 
 // The temporary files this process writes: host path -> a descriptor that
-// holds the file's lock until the file is put in place or discarded.
+// holds the file's lock until the file is put in place or discarded, and
+// whether the file is on the disk already (flushed ahead).
+struct Claim {
+  int lock = -1;
+  bool flushed = false;
+};
+
 struct Claims {
   std::mutex mutex;
-  std::map<std::string, int> locks;
+  std::map<std::string, Claim> locks;
 };
 
 Claims& TheClaims() {
@@ -42,30 +53,30 @@ void Release(const std::string& host) {
   std::lock_guard<std::mutex> hold(claims.mutex);
   auto found = claims.locks.find(host);
   if (found == claims.locks.end()) return;
-  close(found->second);
+  close(found->second.lock);
   claims.locks.erase(found);
 }
 
-void Claim(const std::string& host, int fd) {
+void ClaimName(const std::string& host, int fd, bool flushed = false) {
   Release(host);
   Claims& claims = TheClaims();
   std::lock_guard<std::mutex> hold(claims.mutex);
-  claims.locks[host] = fd;
+  claims.locks[host] = Claim{fd, flushed};
 }
 
-// A descriptor of the claimed temporary file, or -1.
-int ClaimedFd(const std::string& host) {
+// The claim of a temporary file; its lock is -1 when it has none.
+Claim ClaimOf(const std::string& host) {
   Claims& claims = TheClaims();
   std::lock_guard<std::mutex> hold(claims.mutex);
   auto found = claims.locks.find(host);
-  return found == claims.locks.end() ? -1 : found->second;
+  return found == claims.locks.end() ? Claim() : found->second;
 }
 
 // Creates the temporary file anew and claims it; -1 on failure.
 int CreateLocked(const std::string& host) {
   int lock = -1;
   int fd = CreateLockedTemp(host, &lock);
-  if (fd >= 0) Claim(host, lock);
+  if (fd >= 0) ClaimName(host, lock);
   return fd;
 }
 
@@ -198,10 +209,11 @@ bool SameOwnerAndMode(const struct stat& a, const struct stat& b) {
 }
 
 // Flushes the temporary file (the file named `temp`, whose status is `st`)
-// and gives it the old file's owner and mode.
+// unless it was flushed ahead, and gives it the old file's owner and mode.
 bool PrepareTemporary(const std::string& temp, const struct stat& st,
                       const Destination& destination) {
-  int fd = ClaimedFd(temp);
+  Claim claim = ClaimOf(temp);
+  int fd = claim.lock;
   bool own = fd < 0;
   if (!own && !StillOurs(fd, st)) return false;
   if (own) fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
@@ -209,7 +221,7 @@ bool PrepareTemporary(const std::string& temp, const struct stat& st,
     SetErrno(errno);
     return false;
   }
-  bool ok = fsync(fd) == 0;
+  bool ok = claim.flushed || fsync(fd) == 0;
   if (!ok) SetErrno(errno);
   if (ok && destination.exists && !SameOwnerAndMode(st, destination.st)) {
     CarryOwnerAndMode(fd, destination.st);
@@ -217,6 +229,109 @@ bool PrepareTemporary(const std::string& temp, const struct stat& st,
   if (own) close(fd);
   if (ok && destination.exists) CopyHiddenFlag(destination.host, temp);
   return ok;
+}
+
+// Flushes files to the disk on a few threads of their own, so that the disk
+// takes several files' flushes together where one after another each would
+// wait for the last. A file's result is kept until it is forgotten, which
+// its closing does.
+class Flusher {
+ public:
+  void Start(int fd) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    results_[fd] = kPending;
+    queue_.push_back(fd);
+    if (idle_ > 0 || threads_ == kThreads) {
+      queued_.notify_one();
+      return;
+    }
+    ++threads_;
+    std::thread([this] { Work(); }).detach();
+  }
+
+  // The flush's errno (0: on the disk) once it has ended; -1 for a file
+  // whose flush was never started.
+  int Wait(int fd) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    auto found = results_.find(fd);
+    if (found == results_.end()) return -1;
+    finished_.wait(hold, [&] { return found->second != kPending; });
+    return found->second;
+  }
+
+  int WaitAndForget(int fd) {
+    int result = Wait(fd);
+    std::lock_guard<std::mutex> hold(mutex_);
+    results_.erase(fd);
+    return result;
+  }
+
+ private:
+  static constexpr int kPending = -2;
+  // Flushes in flight at once: more gain nothing on the disks measured.
+  static constexpr int kThreads = 8;
+
+  void Work() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      ++idle_;
+      queued_.wait(hold, [&] { return !queue_.empty(); });
+      --idle_;
+      int fd = queue_.front();
+      queue_.pop_front();
+      hold.unlock();
+      int error = fsync(fd) == 0 ? 0 : errno;
+      hold.lock();
+      results_[fd] = error;
+      finished_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable queued_, finished_;
+  std::deque<int> queue_;
+  std::map<int, int> results_;  // descriptor -> errno, or kPending
+  int threads_ = 0;
+  int idle_ = 0;
+};
+
+Flusher& TheFlusher() {
+  static Flusher* flusher = new Flusher;  // its threads may still wait while the process ends
+  return *flusher;
+}
+
+// Folders whose file system keeps no unnamed files: asked once.
+struct UnnamedRefusals {
+  std::mutex mutex;
+  std::set<std::string> folders;
+};
+
+UnnamedRefusals& TheRefusals() {
+  static UnnamedRefusals refusals;
+  return refusals;
+}
+
+bool RefusesUnnamed(const std::string& folder) {
+  UnnamedRefusals& refusals = TheRefusals();
+  std::lock_guard<std::mutex> hold(refusals.mutex);
+  return refusals.folders.count(folder) != 0;
+}
+
+void NoteRefusal(const std::string& folder) {
+  UnnamedRefusals& refusals = TheRefusals();
+  std::lock_guard<std::mutex> hold(refusals.mutex);
+  refusals.folders.insert(folder);
+}
+
+// An unnamed file gets its name through its descriptor's entry in /proc.
+bool CanNameUnnamed() {
+  static const bool can = access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+std::string FolderOf(const std::string& host) {
+  size_t slash = host.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string("/") : host.substr(0, slash);
 }
 
 // The temporary file is in place (or gone into the target): its name is
@@ -396,4 +511,93 @@ bool IsReplaceable(const char* target) {
   if (!LookUp(target, &host, &found, &st)) return false;
   Destination destination;
   return ResolveDestination(host, found, st, &destination) && MayReplace(destination);
+}
+
+FILE* CreateUnnamedReplacement(const char* temp, const char* mode) {
+  if (!IsWriteMode(mode)) {
+    SetError("The parameter is incorrect.");
+    return nullptr;
+  }
+  std::string host;
+  bool found = false;
+  struct stat st;
+  if (!LookUp(temp, &host, &found, &st)) return nullptr;
+  std::string folder = FolderOf(host);
+  if (!CanNameUnnamed() || RefusesUnnamed(folder)) {
+    SetErrno(EOPNOTSUPP);
+    return nullptr;
+  }
+  int fd = open(CallPath(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // Older kernels and some file systems say so in these ways.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) NoteRefusal(folder);
+    SetErrno(errno);
+    return nullptr;
+  }
+  // Locked from the start, so that once named it is never taken for a
+  // killed run's leftover.
+  FILE* file = flock(fd, LOCK_EX | LOCK_NB) == 0 ? fdopen(fd, IsBinaryMode(mode) ? "wb" : "w")
+                                                 : nullptr;
+  if (!file) {
+    SetErrno(errno);
+    close(fd);
+  }
+  return file;
+}
+
+FileTime UnnamedWriteTime(FILE* file) {
+  struct stat st;
+  return fstat(fileno(file), &st) == 0 ? ToFileTime(st.st_mtim) : 0;
+}
+
+bool StartFlush(FILE* file) {
+  if (fflush(file) != 0 || ferror(file)) {
+    SetErrno(errno ? errno : EIO);
+    return false;
+  }
+  TheFlusher().Start(fileno(file));
+  return true;
+}
+
+bool FinishFlush(FILE* file) {
+  int error = TheFlusher().Wait(fileno(file));
+  if (error == 0) return true;
+  SetErrno(error > 0 ? error : EIO);
+  return false;
+}
+
+bool NameReplacement(FILE* file, const char* temp) {
+  int fd = fileno(file);
+  bool flushed = TheFlusher().WaitAndForget(fd) == 0;
+  std::string host;
+  bool found = false;
+  struct stat st;
+  bool named = LookUp(temp, &host, &found, &st);
+  if (named) {
+    Release(host);
+    named = !found || RemoveLeftover(host);
+  }
+  if (named) {
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    named = linkat(AT_FDCWD, self, AT_FDCWD, CallPath(host), AT_SYMLINK_FOLLOW) == 0;
+    if (!named && errno == EEXIST) SetError(kErrorSharingViolation);  // made again meanwhile
+    else if (!named) SetErrno(errno);
+  }
+  // The claim holds the lock in a descriptor of its own once the file is
+  // closed.
+  int lock = named ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+  if (named && lock < 0) {
+    SetErrno(errno);
+    unlink(CallPath(host));
+    named = false;
+  }
+  if (named) ClaimName(host, lock, flushed);
+  fclose(file);
+  return named;
+}
+
+void DiscardUnnamed(FILE* file) {
+  TheFlusher().WaitAndForget(fileno(file));
+  fclose(file);
 }

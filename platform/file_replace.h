@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "platform/filetime.h"
+
 // Opens the temporary file `temp` for writing the new version of a file
 // (fopen mode "w", "wb" or "wt"). A file of that name that a killed run left
 // behind is removed and made afresh; one that another running program is still
@@ -45,3 +47,38 @@ bool DiscardReplacement(const char* temp);
 // file is deleted and `target` stays as it was. True when the new version
 // is in place.
 bool CommitReplacement(FILE* file, bool written, const char* temp, const char* target);
+
+// --- New versions flushed ahead ---------------------------------------------
+// A program that puts many new files in place one after another (a folder's
+// slides) need not wait for each to reach the disk before it writes the
+// next. It writes each new version to an unnamed file in the folder of its
+// temporary name and starts its flush; the flushes of several files run side
+// by side on threads of their own, and the disk takes them together. In its
+// own order the program then waits for each file's flush and names it, after
+// which ReplaceFile(temp, target) puts it in place without flushing it again.
+// A kill at any moment leaves every target old or new: an unnamed file
+// vanishes with the process, and the temporary name only ever holds a whole
+// file that is on the disk.
+
+// An unnamed file for writing (mode "w", "wb" or "wt") in the folder of the
+// temporary name `temp`, locked as CreateReplacement's files are. Null on
+// failure, and at once where the folder's file system keeps no unnamed files:
+// the program then writes through CreateReplacement.
+FILE* CreateUnnamedReplacement(const char* temp, const char* mode);
+// The write time of `file` (from CreateUnnamedReplacement), 0 when unknown.
+FileTime UnnamedWriteTime(FILE* file);
+// Writes what `file` holds buffered and starts flushing it to the disk on
+// another thread. False when the buffered text could not be written
+// (LastErrorText says why).
+bool StartFlush(FILE* file);
+// Waits until the flush of `file` has ended; false when it failed
+// (LastErrorText says why).
+bool FinishFlush(FILE* file);
+// Gives `file`, flushed, the name `temp` (what a killed run left under that
+// name is removed; one that another running program writes is refused) and
+// closes it. ReplaceFile(temp, target) then puts it in place as it does
+// CreateReplacement's files. On failure the file is closed and gone.
+bool NameReplacement(FILE* file, const char* temp);
+// Closes an unnamed file that is not wanted, once its flush has ended: it is
+// gone.
+void DiscardUnnamed(FILE* file);

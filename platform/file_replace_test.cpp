@@ -215,3 +215,94 @@ TEST(ReplaceFile, NeverPutsAnotherProgramsFileInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes `text` to an unnamed file beside `temp` and starts its flush.
+FILE* WrittenAhead(const char* temp, const char* text) {
+  FILE* file = CreateUnnamedReplacement(temp, "w");
+  if (!file) return nullptr;
+  fputs(text, file);
+  if (!StartFlush(file)) {
+    DiscardUnnamed(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// A new version written ahead is no file of the folder until it is named;
+// named, it holds the temporary name against other programs as a created
+// one does, and the replace step puts it in place with the old mode.
+TEST(UnnamedReplacement, IsNoFileUntilNamedThenTakesTheTargetsPlace) {
+  TempDrive drive;
+  drive.Write("page.htm", "old");
+  chmod(drive.Host("page.htm").c_str(), 0640);
+  FILE* file = WrittenAhead("C:\\temp.$$$", "new");
+  ASSERT_NE(file, nullptr) << LastErrorText();
+  EXPECT_NE(UnnamedWriteTime(file), 0u);
+  EXPECT_EQ(drive.Files(), std::vector<std::string>{"page.htm"});
+  EXPECT_TRUE(FinishFlush(file));
+  ASSERT_TRUE(NameReplacement(file, "C:\\temp.$$$")) << LastErrorText();
+  EXPECT_EQ(drive.Read("temp.$$$"), "new");
+  pid_t child = fork();
+  if (child == 0) _exit(CreateReplacement("C:\\temp.$$$", "w") == nullptr ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(ReplaceFile("C:\\temp.$$$", "C:\\page.htm")) << LastErrorText();
+  EXPECT_EQ(drive.Files(), std::vector<std::string>{"page.htm"});
+  EXPECT_EQ(drive.Read("page.htm"), "new");
+  EXPECT_EQ(StatOf(drive.Host("page.htm")).st_mode & 07777, 0640u);
+}
+
+// Many files flushed side by side, each named and put in place in turn.
+TEST(UnnamedReplacement, ManyFlushesSideBySide) {
+  TempDrive drive;
+  std::vector<FILE*> files;
+  for (int i = 0; i < 40; ++i) {
+    files.push_back(WrittenAhead("C:\\temp.$$$", ("page " + std::to_string(i)).c_str()));
+    ASSERT_NE(files.back(), nullptr) << LastErrorText();
+  }
+  for (int i = 0; i < 40; ++i) {
+    std::string target = "C:\\p" + std::to_string(i) + ".htm";
+    ASSERT_TRUE(NameReplacement(files[i], "C:\\temp.$$$")) << i;
+    ASSERT_TRUE(ReplaceFile("C:\\temp.$$$", target.c_str())) << i;
+  }
+  EXPECT_EQ(drive.Files().size(), 40u);
+  EXPECT_EQ(drive.Read("p0.htm"), "page 0");
+  EXPECT_EQ(drive.Read("p39.htm"), "page 39");
+}
+
+// Naming removes what a killed run left under the temporary name, but never
+// the file of a program still writing it; a file not wanted leaves nothing.
+TEST(UnnamedReplacement, NamingTakesALeftoverAndRefusesANameInUse) {
+  TempDrive drive;
+  drive.Write("TEMP.$$$", "half");
+  chmod(drive.Host("TEMP.$$$").c_str(), 0444);
+  FILE* file = WrittenAhead("C:\\temp.$$$", "new");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(NameReplacement(file, "C:\\temp.$$$")) << LastErrorText();
+  ASSERT_TRUE(ReplaceFile("C:\\temp.$$$", "C:\\page.htm"));
+  EXPECT_EQ(drive.Files(), std::vector<std::string>{"page.htm"});
+
+  drive.Write("temp.$$$", "theirs");
+  int theirs = open(drive.Host("temp.$$$").c_str(), O_RDONLY);
+  ASSERT_GE(theirs, 0);
+  ASSERT_EQ(flock(theirs, LOCK_EX), 0);
+  file = WrittenAhead("C:\\temp.$$$", "newer");
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(NameReplacement(file, "C:\\temp.$$$"));
+  EXPECT_STREQ(LastErrorText(),
+               "The process cannot access the file because it is being used by another process.");
+  close(theirs);
+  EXPECT_EQ(drive.Read("temp.$$$"), "theirs");
+  EXPECT_EQ(drive.Read("page.htm"), "new");
+
+  file = WrittenAhead("C:\\temp.$$$", "unwanted");
+  ASSERT_NE(file, nullptr);
+  DiscardUnnamed(file);
+  EXPECT_EQ(drive.Files(), (std::vector<std::string>{"page.htm", "temp.$$$"}));
+  EXPECT_EQ(CreateUnnamedReplacement("C:\\temp.$$$", "r"), nullptr);
+}
+
+}  // namespace

@@ -177,6 +177,7 @@ bool WriteSlides(Entry* const* entries, int count, const char* home, bool button
   std::vector<int> sequence = SlideSequence(entries, count, names);
   String homeUrl = FileToUrlString(BaseName(home));
   int slides = static_cast<int>(sequence.size());
+  SlidesAhead ahead;
   for (int k = 0; k < slides; ++k) {
     const Entry* entry = entries[sequence[k]];
     if (!GetsSlide(entry)) continue;
@@ -200,7 +201,7 @@ bool WriteSlides(Entry* const* entries, int count, const char* home, bool button
     request.indexLinks = slideSettings.slideIndexLinks && entry->keywords && *entry->keywords;
     if (WriteSlide(request) == kSlideAborted) return false;
   }
-  return true;
+  return ahead.Finish();
 }
 
 int RunSlideBuilder() {

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -463,9 +464,10 @@ SlideResult ReplaceOldSlide(const char* outputName) {
   return Abort(nullptr);
 }
 
-void DeleteTextFile(const Slide& slide) {
-  if (!slideSettings.deleteTextFiles || slide.alias || slide.textFileUsed.IsNull()) return;
-  const char* path = slide.textFileUsed.Text();
+// The text file goes only once the slide that holds its text is in place.
+void DeleteTextFile(bool alias, const String& textFileUsed) {
+  if (!slideSettings.deleteTextFiles || alias || textFileUsed.IsNull()) return;
+  const char* path = textFileUsed.Text();
   if (slideSettings.verbose) printf("  Deleting text file \"%s\".\n", path);
   if (!RemoveFile(path)) Report(1000, "Warning:  Can't delete the text file \"%s\".\n", path);
 }
@@ -649,6 +651,121 @@ String WriteTextFileAsPre(const char* imageFile, FILE* output, bool* error) {
   return path;
 }
 
+// --- Slides written ahead -------------------------------------------------------
+
+namespace {
+
+// A slide written whole to an unnamed file whose flush to the disk has
+// started, waiting to be put in place.
+struct PendingSlide {
+  FILE* file = nullptr;
+  std::string outputName;
+  std::string written;  // the name its messages give the new file
+  bool updating = false;
+  FileTime date = 0;
+  bool alias = false;
+  String textFileUsed;
+};
+
+// Slides whose flushes may be under way at once.
+constexpr size_t kSlidesAhead = 16;
+
+struct WriteAhead {
+  bool active = false;
+  bool aborted = false;
+  std::deque<PendingSlide> pending;
+};
+
+WriteAhead ahead;
+
+// The steps after the new page is complete under the temporary name.
+SlideResult FinishSlide(const char* outputName, FileTime date, bool alias,
+                        const String& textFileUsed) {
+  if (ReplaceOldSlide(outputName) == kSlideAborted) return kSlideAborted;
+  if (date) SetFileTimes(outputName, nullptr, nullptr, &date);
+  DeleteTextFile(alias, textFileUsed);
+  return kSlideWritten;
+}
+
+// A slide written ahead, once on the disk, takes the temporary name and
+// from there its own, with the messages a slide written in turn gives.
+SlideResult PutPendingInPlace(PendingSlide* slide) {
+  if (!FinishFlush(slide->file)) {
+    DiscardUnnamed(slide->file);
+    Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", slide->written.c_str());
+    return Abort(nullptr);
+  }
+  if (!NameReplacement(slide->file, kTempName)) {
+    Report(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n",
+           slide->updating ? kTempName : slide->outputName.c_str());
+    return kSlideNotWritten;
+  }
+  return FinishSlide(slide->outputName.c_str(), slide->date, slide->alias, slide->textFileUsed);
+}
+
+// Puts the slides written ahead in place, oldest first, until no more than
+// `keep` wait; after a failure that ends the run the rest are dropped.
+// False when the run must end.
+bool CatchUp(size_t keep = 0) {
+  while (ahead.pending.size() > keep && !ahead.aborted) {
+    PendingSlide slide = std::move(ahead.pending.front());
+    ahead.pending.pop_front();
+    if (PutPendingInPlace(&slide) == kSlideAborted) ahead.aborted = true;
+  }
+  if (!ahead.aborted) return true;
+  for (PendingSlide& slide : ahead.pending) DiscardUnnamed(slide.file);
+  ahead.pending.clear();
+  return false;
+}
+
+// Hands a slide written to an unnamed file over to be flushed and put in
+// place later; a write that failed ends the run, after the slides before it.
+SlideResult WriteAheadOf(FILE* file, bool written, const Slide& slide, bool updating,
+                         FileTime date) {
+  const SlideRequest& request = *slide.request;
+  const char* name = updating ? kTempName : request.outputName;
+  if (!written || !StartFlush(file)) {
+    DiscardUnnamed(file);
+    if (!CatchUp()) return kSlideAborted;
+    Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", name);
+    return Abort(nullptr);
+  }
+  PendingSlide pending;
+  pending.file = file;
+  pending.outputName = request.outputName;
+  pending.written = name;
+  pending.updating = updating;
+  pending.date = date;
+  pending.alias = slide.alias;
+  pending.textFileUsed = slide.textFileUsed;
+  ahead.pending.push_back(std::move(pending));
+  return CatchUp(kSlidesAhead) ? kSlideWritten : kSlideAborted;
+}
+
+// The unnamed file a slide is written ahead to, or null when it is written
+// in turn: an alias slide reads a page that a slide before it may write, and
+// some file systems keep no unnamed files.
+FILE* CreateAheadOutput(const SlideRequest& request) {
+  if (!ahead.active || strcmp(request.outputName, request.naturalPage) != 0) return nullptr;
+  return CreateUnnamedReplacement(kTempName, "w");
+}
+
+}  // namespace
+
+SlidesAhead::SlidesAhead() {
+  // A verbose run tells of each slide as it goes: one after another.
+  ahead.active = !slideSettings.verbose;
+  ahead.aborted = false;
+}
+
+SlidesAhead::~SlidesAhead() {
+  for (PendingSlide& slide : ahead.pending) DiscardUnnamed(slide.file);
+  ahead.pending.clear();
+  ahead.active = false;
+}
+
+bool SlidesAhead::Finish() { return CatchUp(); }
+
 // --- The slide -------------------------------------------------------------------
 
 SlideResult WriteSlide(const SlideRequest& request) {
@@ -663,28 +780,38 @@ SlideResult WriteSlide(const SlideRequest& request) {
 
   bool updating = slide.existing && !slide.alias;
   const char* written = updating ? kTempName : request.outputName;
-  FILE* file = CreateOutput(slide, updating);
+  FILE* file = CreateAheadOutput(request);
+  bool writingAhead = file != nullptr;
+  if (!writingAhead) {
+    // What this slide reports comes after what the slides before it report.
+    if (!CatchUp()) {
+      if (slide.existing) fclose(slide.existing);
+      return kSlideAborted;
+    }
+    file = CreateOutput(slide, updating);
+  }
   if (!file) {
     if (slide.existing) fclose(slide.existing);
     return kSlideNotWritten;
   }
   // The slide carries the instant of its writing, and keeps it as its
   // modification time, so the up-to-date test sees no change later.
-  FileTime date = slideSettings.frames ? SlideTime(WriteTimeOf(kTempName)) : 0;
-  if (slideSettings.frames && date == 0) date = SlideTime(FileTimeNow());
+  FileTime date = 0;
+  if (slideSettings.frames) {
+    date = SlideTime(writingAhead ? UnnamedWriteTime(file) : WriteTimeOf(kTempName));
+    if (date == 0) date = SlideTime(FileTimeNow());
+  }
 
   PageOutput out(file);
   WritePage(&out, &slide, date);
   if (slide.existing) fclose(slide.existing);
+  if (writingAhead) return WriteAheadOf(file, !out.Error(), slide, updating, date);
   bool closed = fclose(file) == 0;
   if (!closed || out.Error()) {
     Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", written);
     return Abort(kTempName);
   }
-  if (ReplaceOldSlide(request.outputName) == kSlideAborted) return kSlideAborted;
-  if (date) SetFileTimes(request.outputName, nullptr, nullptr, &date);
-  DeleteTextFile(slide);
-  return kSlideWritten;
+  return FinishSlide(request.outputName, date, slide.alias, slide.textFileUsed);
 }
 
 // --- Forwarding index ---------------------------------------------------------------

@@ -37,8 +37,28 @@ enum SlideResult {
   kSlideAborted,     // a replacement failed; reported, the run must end (exit 3)
 };
 
-// Writes one slide page.
+// Writes one slide page. While a SlidesAhead is open, a slide that has been
+// written whole may still wait for its flush to the disk and its name when
+// this returns.
 SlideResult WriteSlide(const SlideRequest& request);
+
+// Slides written ahead: while one is open, each new page is written to an
+// unnamed file and flushed to the disk on other threads while the next ones
+// are written, several at once, and takes its name in slide order once it
+// is on the disk. The messages and the files are those of a run that writes
+// one slide after another; a kill leaves each slide old or new.
+class SlidesAhead {
+ public:
+  SlidesAhead();
+  // Pages not yet in place are dropped: Finish puts them in place.
+  ~SlidesAhead();
+  SlidesAhead(const SlidesAhead&) = delete;
+  SlidesAhead& operator=(const SlidesAhead&) = delete;
+
+  // Puts every page written so far in place; false when a failure ended
+  // the run (reported).
+  bool Finish();
+};
 
 // Size in bytes and pixel size (0 when unknown) of the slide's image.
 struct ImageFacts {

@@ -3,6 +3,8 @@
 // description, keywords and text a user gave a slide are never lost.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/testing/kill_points.h"
@@ -38,6 +40,43 @@ TEST(ViewreelKilled, EverySlideIsOldOrNew) {
   int points = 0;
   EXPECT_EQ(CheckKilledRewrites(drive, run, setUp, 150, &points), "");
   EXPECT_GE(points, 10);
+}
+
+// /D deletes an image's text file once the slide holds its text: a kill at
+// any moment leaves each text either in its file or in its slide, although
+// slides are flushed side by side and put in place later than they are
+// written.
+TEST(ViewreelKilled, ATextFileGoesOnlyOnceItsSlideIsInPlace) {
+  TempDrive drive;
+  const int kImages = 24;
+  auto name = [](int i) { return "t" + std::string(i < 10 ? "0" : "") + std::to_string(i); };
+  auto text = [&](int i) { return "The text of " + name(i) + "."; };
+  auto setUp = [&] {
+    drive.MakeDir("site/icons");
+    for (int i = 0; i < kImages; ++i) {
+      drive.Write("site/pics/" + name(i) + ".gif", GifOf(64, 48));
+      drive.Write("site/pics/" + name(i) + ".txt", text(i));
+      unlink(drive.Host("site/pics/" + name(i) + ".htm").c_str());
+    }
+  };
+  RunOptions options;
+  options.cwd = drive.Host("site/pics");
+  options.unset = {"WEFTLOG"};
+  const std::string program = ProgramPath("viewreel");
+  setUp();
+  KillPointRun whole = RunProgramKilledAt(program, {"/D"}, options, 1 << 30);
+  ASSERT_TRUE(whole.traced);
+  int step = whole.changes / 40 + 1;
+  for (int killAt = 0; killAt < whole.changes; killAt += step) {
+    setUp();
+    RunProgramKilledAt(program, {"/D"}, options, killAt);
+    for (int i = 0; i < kImages; ++i) {
+      std::string page = "site/pics/" + name(i) + ".htm";
+      bool inSlide = drive.Exists(page) && drive.Read(page).find(text(i)) != std::string::npos;
+      EXPECT_TRUE(inSlide || drive.Exists("site/pics/" + name(i) + ".txt"))
+          << "killed at change " << killAt << ": the text of " << name(i) << " is lost";
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The slide builder run as a user runs it, in a site on a temporary drive.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -483,6 +486,61 @@ TEST_F(ViewreelTest, OldSlideThatCannotBeReplacedEndsTheRun) {
             "\nError:  Can't delete the old slide file (\"a.htm\").\n        Program aborted.\n");
   EXPECT_EQ(Read("a.htm"), old);
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.gif", "a.htm", "b.gif"}));
+}
+
+// Slides are flushed to the disk side by side and take their names in slide
+// order: when one cannot be replaced, the run ends there as a run of one
+// slide after another ends, every slide before it new and every slide after
+// it as it was, whatever was already written of them.
+TEST_F(ViewreelTest, ARunEndedPartwayKeepsTheSlidesBeforeAndLeavesThoseAfter) {
+  auto name = [](int i) { return "p" + std::string(i < 10 ? "0" : "") + std::to_string(i); };
+  auto old = [&](int i) { return "<HTML><HEAD><TITLE>Old " + name(i) + "</TITLE></HEAD></HTML>"; };
+  for (int i = 0; i < 40; ++i) {
+    Write(name(i) + ".gif", GifOf(10, 10));
+    Write(name(i) + ".htm", old(i));
+  }
+  ASSERT_TRUE(SetAttributes(drive.Win("site/pics/p25.htm").c_str(), kAttrReadOnly));
+  RunResult result = Run({});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "\nError:  Can't delete the old slide file (\"p25.htm\").\n        Program aborted.\n");
+  for (int i = 0; i < 40; ++i) {
+    std::string slide = Read(name(i) + ".htm");
+    if (i < 25) {
+      EXPECT_NE(slide.find("<TITLE>Old " + name(i) + " (" + (i < 9 ? " " : "") +
+                           std::to_string(i + 1) + " of 40)</TITLE>"),
+                std::string::npos) << slide;
+    } else {
+      EXPECT_EQ(slide, old(i)) << i;
+    }
+  }
+  EXPECT_EQ(Files().size(), 80u);
+}
+
+// A temporary name that another program holds costs each slide, reported in
+// slide order with the name each message has always given: the temporary
+// file's for a slide being updated, the slide's own for a new one.
+TEST_F(ViewreelTest, ATemporaryNameInUseCostsEachSlideInOrder) {
+  std::string expected;
+  for (int i = 0; i < 20; ++i) {
+    std::string name = "q" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    Write(name + ".gif", GifOf(10, 10));
+    if (i % 3 == 0) Write(name + ".htm", "<HTML><HEAD><TITLE>" + name + "</TITLE></HEAD></HTML>");
+    expected += "Error:  Can't create file \"" + (i % 3 == 0 ? std::string("temp.$$$") : name + ".htm") +
+                "\".  Slide was not written.\n";
+  }
+  Write("temp.$$$", "theirs");
+  std::vector<std::string> before = Files();
+  int theirs = open(drive.Host("site/pics/temp.$$$").c_str(), O_RDONLY);
+  ASSERT_GE(theirs, 0);
+  ASSERT_EQ(flock(theirs, LOCK_EX), 0);
+  RunResult result = Run({});
+  close(theirs);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err, expected);
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Read("temp.$$$"), "theirs");
 }
 
 // The "defaultorder" key is the order that a slide head leaves unwritten; a
