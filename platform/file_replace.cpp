@@ -241,7 +241,7 @@ class Flusher {
     std::lock_guard<std::mutex> hold(mutex_);
     results_[fd] = kPending;
     queue_.push_back(fd);
-    if (idle_ > 0 || threads_ == kThreads) {
+    if (queue_.size() <= idle_ || threads_ == kThreads) {
       queued_.notify_one();
       return;
     }
@@ -292,7 +292,7 @@ class Flusher {
   std::deque<int> queue_;
   std::map<int, int> results_;  // descriptor -> errno, or kPending
   int threads_ = 0;
-  int idle_ = 0;
+  size_t idle_ = 0;
 };
 
 Flusher& TheFlusher() {
@@ -568,7 +568,14 @@ bool FinishFlush(FILE* file) {
 
 bool NameReplacement(FILE* file, const char* temp) {
   int fd = fileno(file);
-  bool flushed = TheFlusher().WaitAndForget(fd) == 0;
+  // A failed flush is never retried: a second one may report success for
+  // what never reached the disk.
+  int flush = TheFlusher().WaitAndForget(fd);
+  if (flush > 0) {
+    SetErrno(flush);
+    fclose(file);
+    return false;
+  }
   std::string host;
   bool found = false;
   struct stat st;
@@ -592,7 +599,7 @@ bool NameReplacement(FILE* file, const char* temp) {
     unlink(CallPath(host));
     named = false;
   }
-  if (named) ClaimName(host, lock, flushed);
+  if (named) ClaimName(host, lock, flush == 0);
   fclose(file);
   return named;
 }

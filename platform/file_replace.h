@@ -74,10 +74,12 @@ bool StartFlush(FILE* file);
 // Waits until the flush of `file` has ended; false when it failed
 // (LastErrorText says why).
 bool FinishFlush(FILE* file);
-// Gives `file`, flushed, the name `temp` (what a killed run left under that
-// name is removed; one that another running program writes is refused) and
-// closes it. ReplaceFile(temp, target) then puts it in place as it does
-// CreateReplacement's files. On failure the file is closed and gone.
+// Gives `file` the name `temp` once its flush has ended (what a killed run
+// left under that name is removed; one that another running program writes
+// is refused) and closes it. ReplaceFile(temp, target) then puts it in place
+// as it does CreateReplacement's files, flushing it only when its flush was
+// never started. On failure, a failed flush included, the file is closed and
+// gone.
 bool NameReplacement(FILE* file, const char* temp);
 // Closes an unnamed file that is not wanted, once its flush has ended: it is
 // gone.
