@@ -12,9 +12,10 @@
 #   dateren   vs  perl renaming each image and its page after the file date
 # For folders of 1,000, 10,000 and 30,000 images (or the sizes given): the
 # microseconds an image (the median of RUNS runs, each on a fresh copy of the
-# folder; the contenders take turns, run by run), the program's time over
-# the other tool's, and the growth: the time an image at the largest size
-# over that at the smallest (linear work gives 1.00).
+# folder whose files are read once before, so that every contender starts
+# from warm caches; the contenders take turns, run by run), the program's
+# time over the other tool's, and the growth: the time an image at the
+# largest size over that at the smallest (linear work gives 1.00).
 #
 #   bench/folders.sh [SIZE ...]        RUNS=3 by default
 #
@@ -114,9 +115,14 @@ declare -A peername=([minipix,1]="vipsthumbnail, xargs -P $cores" [viewreel,1]="
 # galleria is timed by its CPU, the others by the wall clock.
 declare -A clock=([galleria]=cpu)
 
-# time_in DIR COMMAND: "wall cpu" of the command in DIR's album.
+# time_in DIR COMMAND: "wall cpu" of the command in DIR's album, whose files
+# are read once first: a program that meets them uncached, its names, inodes
+# and contents, spends several times the CPU time of one that meets them
+# cached, so each contender starts from the same warm caches whichever runs
+# first on the files it shares with another's copy.
 time_in() {
   local wall cpu peak
+  find "$1/album" -type f -exec cat {} + >/dev/null
   sync
   read -r wall cpu peak < <(cd "$1/album" && WEFTDRIVES="C=$1" measure "$2 >/dev/null 2>&1")
   echo "$wall $cpu"
