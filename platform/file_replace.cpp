@@ -101,6 +101,26 @@ bool LookUp(const char* path, std::string* host, bool* found, struct stat* st) {
   return true;
 }
 
+// The host path of the temporary name `temp` of a file opened with `mode`,
+// and whether a file of that name is there. False when the mode writes
+// nothing or the path leads nowhere.
+bool TemporaryHost(const char* temp, const char* mode, std::string* host, bool* found) {
+  if (!IsWriteMode(mode)) {
+    SetError("The parameter is incorrect.");
+    return false;
+  }
+  struct stat st;
+  return LookUp(temp, host, found, &st);
+}
+
+// Frees the temporary name `host` (`found`: a file has it) for a new file of
+// this process: its earlier claim is released and a killed run's leftover
+// removed. False when another program holds the name.
+bool FreeTemporaryName(const std::string& host, bool found) {
+  Release(host);
+  return !found || weft_host::RemoveLeftover(host);
+}
+
 // The file a replacement is written to: the target itself, or for a symbolic
 // link the file the link names. `exists` tells whether there is one.
 struct Destination {
@@ -449,16 +469,9 @@ void CarryOwnerAndMode(int fd, const struct stat& old) {
 }  // namespace weft_host
 
 FILE* CreateReplacement(const char* temp, const char* mode) {
-  if (!IsWriteMode(mode)) {
-    SetError("The parameter is incorrect.");
-    return nullptr;
-  }
   std::string host;
   bool found = false;
-  struct stat st;
-  if (!LookUp(temp, &host, &found, &st)) return nullptr;
-  Release(host);
-  if (found && !RemoveLeftover(host)) return nullptr;
+  if (!TemporaryHost(temp, mode, &host, &found) || !FreeTemporaryName(host, found)) return nullptr;
   int fd = CreateLocked(host);
   if (fd < 0) return nullptr;
   FILE* file = fdopen(fd, IsBinaryMode(mode) ? "wb" : "w");
@@ -514,14 +527,9 @@ bool IsReplaceable(const char* target) {
 }
 
 FILE* CreateUnnamedReplacement(const char* temp, const char* mode) {
-  if (!IsWriteMode(mode)) {
-    SetError("The parameter is incorrect.");
-    return nullptr;
-  }
   std::string host;
   bool found = false;
-  struct stat st;
-  if (!LookUp(temp, &host, &found, &st)) return nullptr;
+  if (!TemporaryHost(temp, mode, &host, &found)) return nullptr;
   std::string folder = FolderOf(host);
   if (!CanNameUnnamed() || RefusesUnnamed(folder)) {
     SetErrno(EOPNOTSUPP);
@@ -579,11 +587,7 @@ bool NameReplacement(FILE* file, const char* temp) {
   std::string host;
   bool found = false;
   struct stat st;
-  bool named = LookUp(temp, &host, &found, &st);
-  if (named) {
-    Release(host);
-    named = !found || RemoveLeftover(host);
-  }
+  bool named = LookUp(temp, &host, &found, &st) && FreeTemporaryName(host, found);
   if (named) {
     char self[64];
     snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
