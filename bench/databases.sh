@@ -168,6 +168,6 @@ for name in "${names[@]}"; do
   printf ' %.2f |\n' "$(calc "${took[$name,peer,$last]} * $first / ($last * ${took[$name,peer,$first]})")"
 done
 echo
-echo "(the databases hold ten lines a file; pagebase and tagscan read the tree on up to four"
+echo "(the databases hold ten lines a file; pagebase and tagscan read the tree on up to eight"
 echo " threads, find | xargs head runs as two processes; goal: pagebase within 1.50 of find + head)"
 bench_end

@@ -286,9 +286,10 @@ void AppendScan(DirScan* scan, DirEntry* node, DirEntryList* list) {
   AppendPart(&scan->files, node, list);
 }
 
-// Threads besides the caller's that read the files: the work is mostly
-// waiting on the file system, one file after another.
-constexpr size_t kMostWalkThreads = 3;
+// Threads besides the caller's that read the files, one a core: each file
+// costs a few system calls and the parse of its head, about as much time
+// in the program as in the kernel.
+constexpr size_t kMostWalkThreads = 7;
 
 }  // namespace
 

@@ -125,9 +125,9 @@ void WriteStep(const PageStep& step, const KeywordScanOptions& options, FILE* ou
   }
 }
 
-// Threads besides the caller's that read the page heads: the work is mostly
-// waiting on the file system, one file after another.
-constexpr size_t kMostReadingThreads = 3;
+// Threads besides the caller's that read the page heads, one a core: each
+// page costs a few system calls and the parse of its head.
+constexpr size_t kMostReadingThreads = 7;
 
 }  // namespace
 
