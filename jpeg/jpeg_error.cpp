@@ -2,8 +2,6 @@
 
 #include <cstdarg>
 
-#include <jerror.h>
-
 namespace {
 
 thread_local std::string* collected = nullptr;
@@ -15,39 +13,48 @@ void OutputMessage(j_common_ptr cinfo) {
   JpegMessage("%s", text);
 }
 
-[[noreturn]] void ExitToCaller(j_common_ptr cinfo) {
-  (*cinfo->err->output_message)(cinfo);
+[[noreturn]] void JumpToCaller(j_common_ptr cinfo) {
   longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
 }
 
-void EmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ExitToCaller(cinfo);
-  reinterpret_cast<JpegErrorManager*>(cinfo->err)->standardEmit(cinfo, level);
+[[noreturn]] void ExitToCaller(j_common_ptr cinfo) {
+  (*cinfo->err->output_message)(cinfo);
+  JumpToCaller(cinfo);
 }
 
-}  // namespace
-
-jpeg_error_mgr* InitJpegErrors(JpegErrorManager* manager) {
-  jpeg_std_error(&manager->pub);
-  manager->standardEmit = manager->pub.emit_message;
-  manager->pub.error_exit = ExitToCaller;
-  manager->pub.emit_message = EmitMessage;
-  manager->pub.output_message = OutputMessage;
-  return &manager->pub;
-}
-
-void CollectJpegMessages(std::string* text) { collected = text; }
-
-void JpegMessage(const char* format, ...) {
+void Print(const char* format, va_list args) {
   char line[JMSG_LENGTH_MAX + 200];
-  va_list args;
-  va_start(args, format);
   vsnprintf(line, sizeof line, format, args);
-  va_end(args);
   if (!collected) {
     fprintf(stderr, "%s\n", line);
     return;
   }
   *collected += line;
   *collected += '\n';
+}
+
+}  // namespace
+
+jpeg_error_mgr* InitJpegErrors(JpegErrorManager* manager) {
+  jpeg_std_error(&manager->pub);
+  manager->pub.error_exit = ExitToCaller;
+  manager->pub.output_message = OutputMessage;
+  return &manager->pub;
+}
+
+void JpegFail(j_common_ptr cinfo, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Print(format, args);
+  va_end(args);
+  JumpToCaller(cinfo);
+}
+
+void CollectJpegMessages(std::string* text) { collected = text; }
+
+void JpegMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Print(format, args);
+  va_end(args);
 }

@@ -12,14 +12,19 @@
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   jmp_buf jump;
-  void (*standardEmit)(j_common_ptr, int);
 };
 
 // Sets up the manager and returns its jpeg_error_mgr for cinfo.err. A fatal
-// error and a premature end of the data (which would leave the rest of the
-// image as grey filler) print the library's message and jump to `jump`;
-// other warnings are printed as the library prints them.
+// error prints the library's message and jumps to `jump`. Warnings (corrupt
+// data, a premature end of the data, whose missing rest the library fills)
+// are printed as the library prints them, the first one of an image, and
+// counted in pub.num_warnings; the work goes on.
 jpeg_error_mgr* InitJpegErrors(JpegErrorManager* manager);
+
+// Prints the message and jumps to the manager's `jump` as a fatal error of
+// the library does; for the pipeline's own limits.
+[[noreturn]] void JpegFail(j_common_ptr cinfo, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // Where the pipeline's messages go on the calling thread: standard error, or
 // (with `text` set) the end of `text`, for a worker whose image's messages

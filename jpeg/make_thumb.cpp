@@ -56,13 +56,14 @@ int EffectiveSharpness(int sharpness) {
 }
 
 BitmapInfoHeader* MakeThumbDIB(const char* path, unsigned maxWidth, unsigned maxHeight, bool fast,
-                               int sharpness) {
+                               int sharpness, bool* warned) {
   // A picture shown on its side fits the box turned with it; the small
   // thumbnail is turned upright last, so the turn costs next to nothing.
   int orientation = ShownOrientation(path);
   if (SwapsSides(orientation)) std::swap(maxWidth, maxHeight);
-  BitmapInfoHeader* dib = fast ? LoadJpegDIB(path, DecoderTarget(maxWidth), DecoderTarget(maxHeight))
-                               : LoadJpegDIB(path, 0, 0);
+  BitmapInfoHeader* dib =
+      fast ? LoadJpegDIB(path, DecoderTarget(maxWidth), DecoderTarget(maxHeight), warned)
+           : LoadJpegDIB(path, 0, 0, warned);
   if (!dib) return nullptr;
   dib = FitFrame(dib, maxWidth, maxHeight, EffectiveSharpness(sharpness));
   return dib ? OrientDIB(dib, orientation) : nullptr;

@@ -20,6 +20,8 @@ int EffectiveSharpness(int sharpness);
 // The thumbnail bitmap, upright, or null when the image cannot be read. The
 // picture as shown fits maxWidth x maxHeight; one that already fits is only
 // turned (not shrunk, not sharpened). A picture without an orientation, or
-// with orientation 1, comes out exactly as decoded and fitted.
+// with orientation 1, comes out exactly as decoded and fitted. `warned`,
+// when given, tells whether the decoder warned about damaged data (the
+// thumbnail then shows what could be read).
 BitmapInfoHeader* MakeThumbDIB(const char* path, unsigned maxWidth, unsigned maxHeight, bool fast,
-                               int sharpness);
+                               int sharpness, bool* warned = nullptr);

@@ -8,6 +8,7 @@
 #include "jpeg/orient_dib.h"
 #include "jpeg/read_jpeg.h"
 #include "jpeg/testing/dib_fixtures.h"
+#include "jpeg/testing/hostile_jpegs.h"
 #include "jpeg/write_jpeg.h"
 #include "shared/testing/exif_jpeg.h"
 
@@ -165,7 +166,6 @@ TEST_F(Pipeline, UnreadableImagesGiveNoBitmapAndTheLibraryMessage) {
   WriteTestJpeg("cmyk.jpg", 64, 64, 4, [](int, int) { return Rgb{10, 20, 30}; });
   WriteTestJpeg("whole.jpg", 256, 256, 3, [](int x, int y) { return Rgb{x, y, (x * y) % 256}; });
   std::string whole = drive.Read("whole.jpg");
-  drive.Write("cut.jpg", whole.substr(0, whole.size() / 2));
   drive.Write("headonly.jpg", whole.substr(0, 100));
   drive.Write("text.jpg", "GIF89a is what this really is");
   drive.Write("empty.jpg", "");
@@ -175,8 +175,8 @@ TEST_F(Pipeline, UnreadableImagesGiveNoBitmapAndTheLibraryMessage) {
   };
   const Case cases[] = {
       {"cmyk.jpg", "Unsupported color conversion request\n"},
-      {"cut.jpg", "Premature end of JPEG file\n"},
-      {"headonly.jpg", "Premature end of JPEG file\n"},
+      // Cut inside its tables: there is no picture to show.
+      {"headonly.jpg", "Premature end of JPEG file\nJPEG datastream contains no image\n"},
       {"text.jpg", "Not a JPEG file: starts with 0x47 0x49\n"},
       {"empty.jpg", "Empty input file\n"},
       {"missing.jpg", ""},
@@ -189,6 +189,94 @@ TEST_F(Pipeline, UnreadableImagesGiveNoBitmapAndTheLibraryMessage) {
     EXPECT_EQ(err, c.message) << c.name;
     FreeDIB(dib);
   }
+}
+
+// A copy cut short, as a browser shows it: the part it holds, the rest
+// filled in by the library, after the library's warning.
+TEST_F(Pipeline, PicturesCutShortGiveWhatTheyHoldWithAWarning) {
+  struct Case {
+    ScanLayout layout;
+    size_t keptPercent;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ScanLayout::kBaseline, 100, ""},
+      {ScanLayout::kBaseline, 50, "Premature end of JPEG file\n"},
+      {ScanLayout::kProgressive, 100, ""},
+      {ScanLayout::kProgressive, 60, "Premature end of JPEG file\n"},
+      {ScanLayout::kScanPerComponent, 90, "Premature end of JPEG file\n"},
+  };
+  for (const Case& c : cases) {
+    std::string whole = EncodeTestJpeg(320, 240, c.layout);
+    drive.Write("whole.jpg", whole);
+    drive.Write("cut.jpg", whole.substr(0, whole.size() * c.keptPercent / 100));
+    std::string where = std::to_string(static_cast<int>(c.layout)) + " cut to " +
+                        std::to_string(c.keptPercent) + "%";
+    for (bool fast : {true, false}) {
+      BitmapInfoHeader* expected = MakeThumbDIB("whole.jpg", 80, 80, fast, 0);
+      bool warned = !c.message[0];
+      testing::internal::CaptureStderr();
+      BitmapInfoHeader* thumb = MakeThumbDIB("cut.jpg", 80, 80, fast, 0, &warned);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << where;
+      ASSERT_NE(thumb, nullptr) << where;
+      EXPECT_EQ(warned, c.message[0] != '\0') << where;
+      EXPECT_EQ(thumb->biWidth, 80) << where;
+      EXPECT_EQ(thumb->biHeight, 60) << where;
+      // The top rows are in every cut copy; a progressive one holds the
+      // whole picture, if coarser.
+      for (int x = 4; x < 80; x += 15) {
+        ExpectNear(TopDownPixel(thumb, x, 3), TopDownPixel(expected, x, 3), 12, where);
+      }
+      FreeDIB(expected);
+      FreeDIB(thumb);
+    }
+  }
+}
+
+// However it lays out its scans, an image is read up to kMaxScans scans
+// and refused at the first scan past them, before that scan is decoded.
+TEST_F(Pipeline, ImagesWithMoreScansThanTheLimitAreRefused) {
+  struct Case {
+    ScanLayout layout;
+    int scans;
+    bool read;
+    const char* message;
+  };
+  const char* const kOver = "Image has more scans than the limit of 300\n";
+  // Repeating a refinement scan breaks the progression, which the library
+  // says once; repeating a sequential scan only decodes it again.
+  const char* const kBogus = "Inconsistent progression sequence for component 0 coefficient 6\n";
+  const Case cases[] = {
+      {ScanLayout::kProgressive, kMaxScans, true, kBogus},
+      {ScanLayout::kProgressive, kMaxScans + 1, false, kBogus},
+      {ScanLayout::kProgressive, 5000, false, kBogus},
+      {ScanLayout::kScanPerComponent, kMaxScans, true, ""},
+      {ScanLayout::kScanPerComponent, kMaxScans + 1, false, ""},
+  };
+  EXPECT_EQ(kMaxScans, 300);
+  for (const Case& c : cases) {
+    drive.Write("bomb.jpg", ScanBomb(EncodeTestJpeg(48, 32, c.layout), c.scans));
+    for (bool fast : {true, false}) {
+      std::string where = std::to_string(static_cast<int>(c.layout)) + " with " +
+                          std::to_string(c.scans) + " scans, fast " + std::to_string(fast);
+      testing::internal::CaptureStderr();
+      BitmapInfoHeader* dib = MakeThumbDIB("bomb.jpg", 40, 40, fast, 0);
+      std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(dib != nullptr, c.read) << where;
+      EXPECT_EQ(err, c.read ? c.message : std::string(c.message) + kOver) << where;
+      FreeDIB(dib);
+    }
+  }
+}
+
+// An image of one interleaved scan has no room for more: the library
+// refuses a second scan.
+TEST_F(Pipeline, SingleScanImagesTakeNoSecondScan) {
+  drive.Write("two.jpg", RepeatScan(EncodeTestJpeg(48, 32, ScanLayout::kBaseline), 0, 1));
+  testing::internal::CaptureStderr();
+  BitmapInfoHeader* dib = MakeThumbDIB("two.jpg", 40, 40, true, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Didn't expect more than one scan\n");
+  EXPECT_EQ(dib, nullptr);
 }
 
 TEST_F(Pipeline, ImagesOverThePixelLimitAreRefusedBeforeDecoding) {

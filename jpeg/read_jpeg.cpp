@@ -26,6 +26,7 @@ struct Decoding {
   size_t headerSize = 0;
   size_t stride = 0;
   bool bottomUp = true;
+  jpeg_progress_mgr progress{};
 };
 
 // The whole block size for the output dimensions, or 0 when the rows would
@@ -56,13 +57,24 @@ bool SizeAllowed(const jpeg_decompress_struct& cinfo) {
   return false;
 }
 
+// The library's progress call, made before each row of input it takes in
+// and at each call for output rows: stops an image at its first scan past
+// the limit, before any of that scan is decoded.
+void CheckScanCount(j_common_ptr common) {
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number <= kMaxScans) return;
+  JpegFail(common, "Image has more scans than the limit of %d", kMaxScans);
+}
+
 // Runs the library over the open file; false after a library error (its
-// message printed), for an image over the size limit, or when the block
-// cannot be had.
+// message printed), for an image over the size or scan limit, or when the
+// block cannot be had.
 bool Decode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, Decoding& d,
             size_t rowAlignment, unsigned targetWidth, unsigned targetHeight) {
   if (setjmp(errors.jump)) return false;
   AttachFileSource(&cinfo, d.file);
+  d.progress.progress_monitor = CheckScanCount;
+  cinfo.progress = &d.progress;
   jpeg_read_header(&cinfo, TRUE);
   if (!SizeAllowed(cinfo)) return false;
   cinfo.out_color_space = JCS_RGB;
@@ -102,7 +114,8 @@ unsigned DecoderScaleDenom(unsigned imageWidth, unsigned imageHeight, unsigned t
 
 void* ReadJpegDIB(const char* path, size_t headerSize, int* width, int* height,
                   int32_t* xPelsPerMeter, int32_t* yPelsPerMeter, bool bottomUp,
-                  size_t rowAlignment, unsigned targetWidth, unsigned targetHeight) {
+                  size_t rowAlignment, unsigned targetWidth, unsigned targetHeight,
+                  bool* warned) {
   jpeg_decompress_struct cinfo;
   JpegErrorManager errors;
   cinfo.err = InitJpegErrors(&errors);
@@ -114,6 +127,7 @@ void* ReadJpegDIB(const char* path, size_t headerSize, int* width, int* height,
     *height = static_cast<int>(cinfo.output_height);
     *xPelsPerMeter = PelsPerMeter(cinfo.density_unit, cinfo.X_density);
     *yPelsPerMeter = PelsPerMeter(cinfo.density_unit, cinfo.Y_density);
+    if (warned) *warned = errors.pub.num_warnings > 0;
   }
   jpeg_destroy_decompress(&cinfo);
   if (d.file) fclose(d.file);
@@ -122,11 +136,12 @@ void* ReadJpegDIB(const char* path, size_t headerSize, int* width, int* height,
   return nullptr;
 }
 
-BitmapInfoHeader* LoadJpegDIB(const char* path, unsigned targetWidth, unsigned targetHeight) {
+BitmapInfoHeader* LoadJpegDIB(const char* path, unsigned targetWidth, unsigned targetHeight,
+                              bool* warned) {
   int width = 0, height = 0;
   int32_t xPels = 0, yPels = 0;
   void* block = ReadJpegDIB(path, sizeof(BitmapInfoHeader), &width, &height, &xPels, &yPels, true,
-                            4, targetWidth, targetHeight);
+                            4, targetWidth, targetHeight, warned);
   if (!block) return nullptr;
   auto* dib = static_cast<BitmapInfoHeader*>(block);
   FillDIBHeader(dib, width, height, xPels, yPels);

@@ -115,13 +115,15 @@ bool WriteThumbFile(const BitmapInfoHeader* dib, const char* thumbPath, const st
   return false;
 }
 
-// Makes and writes one thumbnail; false after an error message.
+// Makes and writes one thumbnail; false after an error message. A picture
+// whose data is damaged or ends early gets the thumbnail of what could be
+// read and a warning, and sets *damaged.
 bool CreateThumb(const char* imageName, const char* thumbPath, const std::string& temp,
-                 ImageMessages* messages) {
+                 ImageMessages* messages, bool* damaged) {
   messages->Progress("Creating thumbnail \"%s\"...\n", thumbPath);
   messages->BeginPipeline();
   BitmapInfoHeader* dib = MakeThumbDIB(imageName, thumbSize[0], thumbSize[1], thumbFast,
-                                       static_cast<int>(thumbSharpness));
+                                       static_cast<int>(thumbSharpness), damaged);
   bool written = dib && WriteThumbFile(dib, thumbPath, temp);
   messages->EndPipeline();
   if (!dib) {
@@ -129,12 +131,18 @@ bool CreateThumb(const char* imageName, const char* thumbPath, const std::string
     return false;
   }
   if (!written) messages->Problem("Error:  Can't create thumbnail \"%s\".\n", thumbPath);
+  if (written && *damaged) {
+    messages->Problem(
+        "Warning:  Image file \"%s\" is damaged; its thumbnail shows what could be read.\n",
+        imageName);
+  }
   FreeDIB(dib);
   return written;
 }
 
 // Brings the thumbnail of an image that needs one up to date, writing it
-// first under `temp`; false after an error message.
+// first under `temp`; false after an error message or a damaged picture's
+// warning.
 bool UpdateThumb(const FindData& image, const std::string& temp, ImageMessages* messages) {
   const char* name = image.name;
   if (ThumbPathLength(name, ".jpg") > kMaxPath) {
@@ -151,10 +159,12 @@ bool UpdateThumb(const FindData& image, const std::string& temp, ImageMessages* 
     return true;
   }
   char path[kNameSize];
-  bool made = CreateThumb(name, ThumbPath(name, ".jpg", path, sizeof path), temp, messages);
+  bool damaged = false;
+  bool made =
+      CreateThumb(name, ThumbPath(name, ".jpg", path, sizeof path), temp, messages, &damaged);
   // An old ".gif" thumbnail goes once its ".jpg" successor is in place.
   if (made && hasOld && CompareNoCase(old, path) != 0) DeleteFile(old);
-  return made;
+  return made && !damaged;
 }
 
 // Removes the temporary files that a killed run left in "thumbs" (one that

@@ -24,8 +24,8 @@ bool NeedsThumb(const char* imageName);
 void DeleteOrphanThumbs();
 
 // Builds the missing and stale thumbnails of the current directory's
-// "*.jpg" images. False when an image could not be read or its thumbnail
-// not written (the other images are still done).
+// "*.jpg" images. False when an image could not be read, or only in part,
+// or its thumbnail not written (the other images are still done).
 bool BuildThumbs();
 
 // The whole program: help for any argument, else the check for "thumbs",

@@ -7,6 +7,7 @@
 
 #include "jpeg/dib.h"
 #include "jpeg/read_jpeg.h"
+#include "jpeg/testing/hostile_jpegs.h"
 #include "jpeg/write_jpeg.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -331,15 +332,83 @@ TEST_F(Minipix, DamagedImagesCostOnlyThemselves) {
             "Creating thumbnail \"thumbs\\tn_z_good_jpg.jpg\"...\n");
   EXPECT_EQ(r.err,
             "Premature end of JPEG file\n"
-            "Error:  Can't read image file \"cut.jpg\".\n"
+            "Warning:  Image file \"cut.jpg\" is damaged; its thumbnail shows what could be read.\n"
             "Empty input file\n"
             "Error:  Can't read image file \"empty.jpg\".\n"
             "Not a JPEG file: starts with 0x47 0x49\n"
             "Error:  Can't read image file \"gif.jpg\".\n");
   // Nothing half-written is left, not even a temporary file.
-  EXPECT_EQ(drive.Files("gallery/thumbs"),
-            (Files{"tn_a_good_jpg.jpg", "tn_whole_jpg.jpg", "tn_z_good_jpg.jpg"}));
+  EXPECT_EQ(drive.Files("gallery/thumbs"), (Files{"tn_a_good_jpg.jpg", "tn_cut_jpg.jpg",
+                                                  "tn_whole_jpg.jpg", "tn_z_good_jpg.jpg"}));
   EXPECT_EQ(ReadThumb("tn_z_good_jpg.jpg").width, 100);
+}
+
+// A copy cut short (a download that stopped, a card pulled too soon) shows
+// in a browser as far as it goes: its thumbnail shows the same, and the run
+// names it in a warning, which the exit code tells.
+TEST_F(Minipix, PhotoCutShortGetsTheThumbnailOfWhatItHolds) {
+  for (ScanLayout layout : {ScanLayout::kBaseline, ScanLayout::kProgressive}) {
+    std::string where = layout == ScanLayout::kBaseline ? "baseline" : "progressive";
+    std::string whole = EncodeTestJpeg(640, 480, layout);
+    drive.Write("gallery/whole.jpg", whole);
+    drive.Write("gallery/cut.jpg", whole.substr(0, whole.size() * 3 / 5));
+    RunResult r = Run();
+    EXPECT_EQ(r.exitCode, 1) << where;
+    EXPECT_EQ(r.out,
+              "Creating thumbnail \"thumbs\\tn_cut_jpg.jpg\"...\n"
+              "Creating thumbnail \"thumbs\\tn_whole_jpg.jpg\"...\n")
+        << where;
+    EXPECT_EQ(r.err,
+              "Premature end of JPEG file\n"
+              "Warning:  Image file \"cut.jpg\" is damaged; its thumbnail shows what could be read.\n")
+        << where;
+    BitmapInfoHeader* cut = LoadJpegDIB(drive.Win("gallery/thumbs/tn_cut_jpg.jpg").c_str(), 0, 0);
+    BitmapInfoHeader* full = LoadJpegDIB(drive.Win("gallery/thumbs/tn_whole_jpg.jpg").c_str(), 0, 0);
+    ASSERT_NE(cut, nullptr) << where;
+    ASSERT_NE(full, nullptr) << where;
+    EXPECT_EQ(cut->biWidth, 100) << where;
+    EXPECT_EQ(cut->biHeight, 75) << where;
+    // The top rows, which the cut copy holds, are the whole picture's.
+    const uint8_t* cutTop = DIBRow(cut, 72);
+    const uint8_t* fullTop = DIBRow(full, 72);
+    for (int i = 0; i < 300; i += 7) EXPECT_NEAR(cutTop[i], fullTop[i], 16) << where << " at " << i;
+    FreeDIB(cut);
+    FreeDIB(full);
+    // The thumbnail is up to date: the next run has nothing to do.
+    r = Run();
+    EXPECT_EQ(r.exitCode, 0) << where;
+    EXPECT_EQ(r.out, "") << where;
+    EXPECT_EQ(r.err, "") << where;
+    ASSERT_TRUE(DeleteFile(drive.Win("gallery/thumbs/tn_cut_jpg.jpg").c_str()));
+    ASSERT_TRUE(DeleteFile(drive.Win("gallery/thumbs/tn_whole_jpg.jpg").c_str()));
+  }
+}
+
+// A picture that repeats one small scan for as long as it likes would keep
+// the decoder busy for as long: past the limit of scans it is refused, and
+// the run goes on with the next picture. A picture whose colours come in
+// scans of their own, not progressive, is held to the same limit.
+TEST_F(Minipix, ScanBombsAreRefusedAndTheRunGoesOn) {
+  drive.Write("gallery/a_bomb.jpg", ScanBomb(EncodeTestJpeg(64, 48, ScanLayout::kProgressive), 5000));
+  Image("b_next.jpg");
+  drive.Write("gallery/c_bomb.jpg",
+              ScanBomb(EncodeTestJpeg(64, 48, ScanLayout::kScanPerComponent), 5000));
+  Image("d_last.jpg");
+  RunResult r = Run();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out,
+            "Creating thumbnail \"thumbs\\tn_a_bomb_jpg.jpg\"...\n"
+            "Creating thumbnail \"thumbs\\tn_b_next_jpg.jpg\"...\n"
+            "Creating thumbnail \"thumbs\\tn_c_bomb_jpg.jpg\"...\n"
+            "Creating thumbnail \"thumbs\\tn_d_last_jpg.jpg\"...\n");
+  EXPECT_EQ(r.err,
+            "Inconsistent progression sequence for component 0 coefficient 6\n"
+            "Image has more scans than the limit of 300\n"
+            "Error:  Can't read image file \"a_bomb.jpg\".\n"
+            "Image has more scans than the limit of 300\n"
+            "Error:  Can't read image file \"c_bomb.jpg\".\n");
+  EXPECT_EQ(drive.Files("gallery/thumbs"), (Files{"tn_b_next_jpg.jpg", "tn_d_last_jpg.jpg"}));
+  EXPECT_NEAR(ReadThumb("tn_b_next_jpg.jpg").red, 200, 4);
 }
 
 // The head of a progressive JPEG that declares width x height pixels, then a
@@ -397,6 +466,7 @@ class MinipixWorkers : public Minipix {
     drive.Write(folder + "/gif.jpg", "GIF89a, not a JPEG");
     drive.Write(folder + "/empty.jpg", "");
     drive.Write(folder + "/huge.jpg", ProgressiveHeader(25800, 37888));
+    drive.Write(folder + "/bomb.jpg", ScanBomb(EncodeTestJpeg(64, 48, ScanLayout::kProgressive), 400));
     Picture(folder + "/locked.jpg", 200, 200, 1);
     drive.MakeDir(folder + "/thumbs/tn_locked_jpg.jpg");
     drive.Write(folder + "/thumbs/tn_p3_jpg.jpg", "stale");
@@ -443,13 +513,16 @@ TEST_F(MinipixWorkers, SeveralWorkersPrintAndWriteWhatOnePrintsAndWrites) {
   Fill("one");
   RunResult one = RunIn("one", "1");
   ASSERT_EQ(one.exitCode, 1);
-  ASSERT_NE(one.err.find("Premature end of JPEG file\nError:  Can't read image file \"cut.jpg\".\n"),
+  ASSERT_NE(one.err.find("Premature end of JPEG file\nWarning:  Image file \"cut.jpg\" is damaged"),
             std::string::npos);
   ASSERT_NE(one.err.find("over the limit"), std::string::npos);
+  ASSERT_NE(one.err.find("Image has more scans than the limit of 300\n"
+                         "Error:  Can't read image file \"bomb.jpg\".\n"),
+            std::string::npos);
   ASSERT_NE(one.err.find("Warning:  Can't delete old thumbnail \"thumbs\\tn_locked_jpg.jpg\".\n"),
             std::string::npos);
   std::map<std::string, std::string> thumbs = Thumbs("one");
-  ASSERT_EQ(thumbs.size(), 26u);  // the 24 pictures, wide.jpg and one for the three dups
+  ASSERT_EQ(thumbs.size(), 27u);  // the 24 pictures, wide.jpg, cut.jpg and one for the three dups
   ASSERT_NE(one.out.find("Creating thumbnail \"thumbs\\tn_p3_jpg.jpg\"...\n"), std::string::npos);
   // Unset, the variable leaves one worker to each processor the program may use.
   for (const char* workers : {"2", "5", "16", static_cast<const char*>(nullptr)}) {
