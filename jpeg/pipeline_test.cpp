@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "jpeg/make_thumb.h"
@@ -277,6 +279,37 @@ TEST_F(Pipeline, SingleScanImagesTakeNoSecondScan) {
   BitmapInfoHeader* dib = MakeThumbDIB("two.jpg", 40, 40, true, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Didn't expect more than one scan\n");
   EXPECT_EQ(dib, nullptr);
+}
+
+// The committed seeds of the JPEG reader's fuzzer (written by
+// make_jpeg_seeds) still show what they are named for.
+TEST_F(Pipeline, FuzzSeedsShowWhatTheyAreNamedFor) {
+  const std::string kOver = "Image has more scans than the limit of 300\n";
+  struct Case {
+    const char* seed;
+    int width, height;  // 0: refused
+    std::string message;
+  };
+  const Case cases[] = {
+      {"photo-turned", 30, 40, ""},
+      {"photo-progressive", 40, 30, ""},
+      {"photo-scan-per-component", 40, 30, ""},
+      {"photo-cut-short", 40, 30, "Premature end of JPEG file\n"},
+      {"scan-bomb", 0, 0, "Inconsistent progression sequence for component 0 coefficient 1\n" + kOver},
+      {"scan-bomb-sequential", 0, 0, kOver},
+  };
+  for (const Case& c : cases) {
+    std::ifstream seed(std::string(WEFT_SOURCE_DIR) + "/fuzz/corpus/jpeg_reader/" + c.seed,
+                       std::ios::binary);
+    ASSERT_TRUE(seed) << c.seed;
+    drive.Write("seed.jpg", std::string(std::istreambuf_iterator<char>(seed), {}));
+    testing::internal::CaptureStderr();
+    BitmapInfoHeader* thumb = MakeThumbDIB("seed.jpg", 100, 100, true, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.seed;
+    EXPECT_EQ(thumb ? thumb->biWidth : 0, c.width) << c.seed;
+    EXPECT_EQ(thumb ? thumb->biHeight : 0, c.height) << c.seed;
+    FreeDIB(thumb);
+  }
 }
 
 TEST_F(Pipeline, ImagesOverThePixelLimitAreRefusedBeforeDecoding) {
