@@ -321,6 +321,9 @@ TEST_F(Minipix, DamagedImagesCostOnlyThemselves) {
   drive.Write("gallery/cut.jpg", whole.substr(0, whole.size() / 2));
   drive.Write("gallery/gif.jpg", "GIF89a, not a JPEG");
   drive.Write("gallery/empty.jpg", "");
+  // Stray bytes before the end marker: the picture is all there.
+  drive.Write("gallery/junk.jpg",
+              whole.substr(0, whole.size() - 2) + "xyz" + whole.substr(whole.size() - 2));
   RunResult r = Run();
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out,
@@ -328,6 +331,7 @@ TEST_F(Minipix, DamagedImagesCostOnlyThemselves) {
             "Creating thumbnail \"thumbs\\tn_cut_jpg.jpg\"...\n"
             "Creating thumbnail \"thumbs\\tn_empty_jpg.jpg\"...\n"
             "Creating thumbnail \"thumbs\\tn_gif_jpg.jpg\"...\n"
+            "Creating thumbnail \"thumbs\\tn_junk_jpg.jpg\"...\n"
             "Creating thumbnail \"thumbs\\tn_whole_jpg.jpg\"...\n"
             "Creating thumbnail \"thumbs\\tn_z_good_jpg.jpg\"...\n");
   EXPECT_EQ(r.err,
@@ -336,10 +340,14 @@ TEST_F(Minipix, DamagedImagesCostOnlyThemselves) {
             "Empty input file\n"
             "Error:  Can't read image file \"empty.jpg\".\n"
             "Not a JPEG file: starts with 0x47 0x49\n"
-            "Error:  Can't read image file \"gif.jpg\".\n");
+            "Error:  Can't read image file \"gif.jpg\".\n"
+            "Corrupt JPEG data: 2 extraneous bytes before marker 0xd9\n"
+            "Warning:  Image file \"junk.jpg\" is damaged; its thumbnail shows what could be read.\n");
   // Nothing half-written is left, not even a temporary file.
-  EXPECT_EQ(drive.Files("gallery/thumbs"), (Files{"tn_a_good_jpg.jpg", "tn_cut_jpg.jpg",
-                                                  "tn_whole_jpg.jpg", "tn_z_good_jpg.jpg"}));
+  EXPECT_EQ(drive.Files("gallery/thumbs"),
+            (Files{"tn_a_good_jpg.jpg", "tn_cut_jpg.jpg", "tn_junk_jpg.jpg", "tn_whole_jpg.jpg",
+                   "tn_z_good_jpg.jpg"}));
+  EXPECT_NEAR(ReadThumb("tn_junk_jpg.jpg").red, 200, 4);
   EXPECT_EQ(ReadThumb("tn_z_good_jpg.jpg").width, 100);
 }
 
