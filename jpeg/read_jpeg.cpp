@@ -127,8 +127,8 @@ void* ReadJpegDIB(const char* path, size_t headerSize, int* width, int* height,
     *height = static_cast<int>(cinfo.output_height);
     *xPelsPerMeter = PelsPerMeter(cinfo.density_unit, cinfo.X_density);
     *yPelsPerMeter = PelsPerMeter(cinfo.density_unit, cinfo.Y_density);
-    if (warned) *warned = errors.pub.num_warnings > 0;
   }
+  if (warned) *warned = errors.pub.num_warnings > 0;
   jpeg_destroy_decompress(&cinfo);
   if (d.file) fclose(d.file);
   if (done) return d.block;
