@@ -659,6 +659,7 @@ namespace {
 // started, waiting to be put in place.
 struct PendingSlide {
   FILE* file = nullptr;
+  FileFlush flush;
   std::string outputName;
   std::string written;  // the name its messages give the new file
   bool updating = false;
@@ -690,12 +691,12 @@ SlideResult FinishSlide(const char* outputName, FileTime date, bool alias,
 // A slide written ahead, once on the disk, takes the temporary name and
 // from there its own, with the messages a slide written in turn gives.
 SlideResult PutPendingInPlace(PendingSlide* slide) {
-  if (!FinishFlush(slide->file)) {
+  if (!slide->flush.Finish()) {
     DiscardUnnamed(slide->file);
     Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", slide->written.c_str());
     return Abort(nullptr);
   }
-  if (!NameReplacement(slide->file, kTempName)) {
+  if (!NameReplacement(slide->file, std::move(slide->flush), kTempName)) {
     Report(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n",
            slide->updating ? kTempName : slide->outputName.c_str());
     return kSlideNotWritten;
@@ -724,13 +725,13 @@ SlideResult WriteAheadOf(FILE* file, bool written, const Slide& slide, bool upda
                          FileTime date) {
   const SlideRequest& request = *slide.request;
   const char* name = updating ? kTempName : request.outputName;
-  if (!written || !StartFlush(file)) {
+  PendingSlide pending;
+  if (!written || !pending.flush.Start(file)) {
     DiscardUnnamed(file);
     if (!CatchUp()) return kSlideAborted;
     Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", name);
     return Abort(nullptr);
   }
-  PendingSlide pending;
   pending.file = file;
   pending.outputName = request.outputName;
   pending.written = name;
