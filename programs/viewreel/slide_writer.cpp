@@ -537,21 +537,6 @@ FileTime SlideTime(FileTime writeTime) {
   return LocalToFileTime(SystemToFileTime(time));
 }
 
-const char* VersionBanner() {
-  static std::string banner;
-  if (!banner.empty()) return banner.c_str();
-  ProgramVersionInfo info;
-  size_t descriptionLength = 0, versionLength = 0;
-  const char* description =
-      info.QueryValue("\\StringFileInfo\\040904E4\\FileDescription", &descriptionLength);
-  const char* version = info.QueryValue("\\StringFileInfo\\040904E4\\FileVersion", &versionLength);
-  banner.assign(description ? description : "", description ? descriptionLength : 0);
-  banner += ", v";
-  banner.append(version ? version : "", version ? versionLength : 0);
-  banner += " by Dunmarrow";
-  return banner.c_str();
-}
-
 String NumberedTitle(const char* title, int number, int count) {
   int width = count >= 100 ? 3 : count > 9 ? 2 : 1;
   char group[64];

@@ -90,9 +90,6 @@ String NumberedTitle(const char* title, int number, int count);
 // run added, with the blanks before it.
 void CutPageNumber(char* title);
 
-// "Tessarin Slide Builder, v2.10 by Dunmarrow" from the version block.
-const char* VersionBanner();
-
 // Shrinks (or doubles) width and height to fit the box by 2/1, 1/1, 1/2, 1/3
 // or 1/4; returns the percent. 100 and no change when any number is 0.
 int ScaleToFit(uint32_t* width, uint32_t* height, uint32_t boxWidth, uint32_t boxHeight);
