@@ -328,13 +328,6 @@ class DesktopDialog : public Dialog {
   }
   static DesktopDialog* current;  // the dialog running now
 
-  static DialogEvent Event(DialogEvent::Kind kind, int id = 0, int code = 0) {
-    DialogEvent event{};
-    event.kind = kind;
-    event.id = id;
-    event.code = code;
-    return event;
-  }
   void Send(const DialogEvent& event) { handler_(*this, event); }
 
   // Events that come in the middle of X's own protocol steps (a drop, a

@@ -87,6 +87,16 @@ struct DialogEvent {
   std::vector<std::string> files;
 };
 
+// The event of `kind` for control or timer `id` with `code`, the rest empty:
+// how the back ends make the events they send.
+inline DialogEvent Event(DialogEvent::Kind kind, int id = 0, int code = 0) {
+  DialogEvent event{};
+  event.kind = kind;
+  event.id = id;
+  event.code = code;
+  return event;
+}
+
 // Sizes of the dialog's font, frames and screen, in pixels, as Windows
 // reports them for the dialog's style.
 struct DialogMetrics {

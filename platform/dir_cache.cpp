@@ -1,9 +1,8 @@
-// A process-wide cache of directory names. A directory that has not changed
-// for a while is checked against its status on every use; one that changed
-// recently is watched (inotify), since two changes within one tick of the
-// file system's clock could leave its times as they were, and the watch's
-// reports of created, deleted and renamed entries are applied to the kept
-// names, so the process's own writes no longer cost a reading of the folder.
+// A process-wide cache of directory names: a settled directory is checked
+// against its status on every use; one that changed recently is watched
+// (inotify), and the watch's reports of created, deleted and renamed entries
+// are applied to the kept names, so the process's own writes cost no new
+// reading of the folder. When kept names answer is the rule above KeptDir.
 #include "platform/dir_cache.h"
 
 #include <dirent.h>
@@ -167,32 +166,10 @@ namespace {
 
 // Directories kept; the least recently used one goes first.
 constexpr size_t kCachedDirs = 64;
-// A directory modified this recently is kept only under a watch: a change
-// within the same tick of the file system's clock would leave its times as
-// they were.
-constexpr int64_t kSettleNanoseconds = 2'000'000'000;
-// How long a watched directory's names still serve after its times showed
-// a change that no report explains. The report of a change comes a moment
-// after its times, within the system call that made it, and with several
-// threads of this process at work in one directory a report can be taken
-// up by a lookup whose status was older; only a change the watch cannot
-// see at all (one made on another machine sharing the disk) stays
-// unexplained, and its directory is then read again.
-constexpr int64_t kUnexplainedNanoseconds = 100'000'000;
 // What a watch reports: every change of the directory's entries, and its own
 // end. IN_MASK_CREATE: a directory seen under two paths is watched once.
 constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_CREATE;
-
-// What must stay the same for kept names of an unwatched directory to be the
-// directory's names: every change of an entry sets the modification time to
-// the current time.
-struct DirKey {
-  dev_t device = 0;
-  ino_t inode = 0;
-  struct timespec modified = {};
-  struct timespec changed = {};
-};
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -206,15 +183,6 @@ bool SameKey(const DirKey& a, const DirKey& b) {
   return SameDirectory(a, b) && SameTime(a.modified, b.modified) && SameTime(a.changed, b.changed);
 }
 
-DirKey KeyOf(const struct stat& st) {
-  DirKey key;
-  key.device = st.st_dev;
-  key.inode = st.st_ino;
-  key.modified = st.st_mtim;
-  key.changed = st.st_ctim;
-  return key;
-}
-
 int64_t Nanoseconds(const struct timespec& time) {
   return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
@@ -226,11 +194,18 @@ int64_t MonotonicNow() {
 }
 
 // True when the directory was last modified long enough before now that any
-// later change must give it another modification time.
+// later change must give it another modification time: its names may be
+// kept without a watch.
 bool IsSettled(const DirKey& key) {
   struct timespec now;
   if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
   return Nanoseconds(key.modified) < Nanoseconds(now) - kSettleNanoseconds;
+}
+
+// The times of `seen` are none of them later than those of `kept`.
+bool NotNewer(const DirKey& seen, const DirKey& kept) {
+  return Nanoseconds(seen.modified) <= Nanoseconds(kept.modified) &&
+         Nanoseconds(seen.changed) <= Nanoseconds(kept.changed);
 }
 
 // Reads the directory; `key` comes from the open directory itself, so the
@@ -254,6 +229,35 @@ std::unique_ptr<DirNames> ReadFresh(const std::string& path, DirKey* key) {
   return std::make_unique<DirNames>(std::move(entries));
 }
 
+}  // namespace
+
+DirKey KeyOf(const struct stat& st) {
+  DirKey key;
+  key.device = st.st_dev;
+  key.inode = st.st_ino;
+  key.modified = st.st_mtim;
+  key.changed = st.st_ctim;
+  return key;
+}
+
+bool KeptDir::Answers(const DirKey& seen, int64_t (*monotonicNow)()) {
+  if (!SameDirectory(key, seen)) return false;
+  if (SameKey(key, seen)) return true;
+  if (watch < 0) return false;
+  if (NotNewer(seen, key)) return true;
+  if (changed) {
+    key = seen;
+    changed = false;
+    unexplainedSince = 0;
+    return true;
+  }
+  int64_t now = monotonicNow();
+  if (unexplainedSince == 0) unexplainedSince = now;
+  return now - unexplainedSince < kUnexplainedNanoseconds;
+}
+
+namespace {
+
 // WEFTDIRCACHE=off turns the cache off, for debugging a lookup: every call
 // then reads its directory, and nothing is kept or watched.
 bool SwitchedOff() {
@@ -261,17 +265,15 @@ bool SwitchedOff() {
   return value && SameNoCase(value, "off");
 }
 
-struct CachedDir {
-  DirKey key;
-  std::unique_ptr<DirNames> names;
-  uint64_t lastUse = 0;
-  int watch = -1;        // the inotify watch, or -1 for a settled directory
-  bool changed = false;  // the watch reported changes since the key was taken
-  int64_t unexplainedSince = 0;  // monotonic time a newer status came unreported
-};
-
 class DirCache {
  public:
+  // No program forks: children start through a clone that runs none of this
+  // layer before the program it starts, and no fork handlers (child_start).
+  // The handlers are for a process that forks and goes on looking up names
+  // in the child, as the layer's tests do and a later program may. Without
+  // them the child could start with the lock held by a thread it does not
+  // have, and, sharing the parent's watch descriptor, would read reports
+  // that the parent's kept names need and then never learn.
   DirCache() {
     pthread_atfork([] { Instance().mutex_.lock(); }, [] { Instance().mutex_.unlock(); },
                    [] {
@@ -295,10 +297,18 @@ class DirCache {
       ApplyReports();
       auto kept = dirs_.find(path);
       if (kept != dirs_.end()) {
-        if (StillValid(kept->second, seen)) return Use(&kept->second, seen, use);
+        if (kept->second.Answers(seen, MonotonicNow)) return Use(&kept->second, use);
         Forget(kept);
       }
-      // A recent directory is watched from before its reading on.
+      // A recent directory is watched from before its reading on, and read
+      // under the lock until its names are kept: the watch's reports come
+      // through the one descriptor that every thread reads under the lock
+      // (ApplyReports), and a report read by another thread before these
+      // names were kept would find no names to learn it and be lost, with
+      // the change it tells of, made while the directory was being read.
+      // Held, the lock keeps each report of the new watch waiting for the
+      // names. A directory just written is seldom large; a settled one,
+      // which may be, is read outside the lock.
       if (!IsSettled(seen) && Watching()) return ReadAndKeep(path, seen, use);
     }
     return ReadOutsideTheLock(path, true, use);
@@ -320,39 +330,10 @@ class DirCache {
   }
 
  private:
-  using Dirs = std::unordered_map<std::string, CachedDir>;
+  using Dirs = std::unordered_map<std::string, KeptDir>;
 
-  // Kept names serve while the directory is the same one and, unwatched,
-  // its times are as they were; watched, while every change of its times
-  // came with reports of its entries (a change the watch cannot see, made on
-  // another machine sharing the disk, shows in the times alone). A status
-  // taken before the names were last found current, by a thread that was
-  // slower to get here than another, tells nothing new.
-  static bool StillValid(CachedDir& dir, const DirKey& now) {
-    if (!SameDirectory(dir.key, now)) return false;
-    if (SameKey(dir.key, now)) return true;
-    if (dir.watch < 0) return false;
-    if (dir.changed || NotNewer(now, dir.key)) return true;
-    int64_t moment = MonotonicNow();
-    if (dir.unexplainedSince == 0) dir.unexplainedSince = moment;
-    return moment - dir.unexplainedSince < kUnexplainedNanoseconds;
-  }
-
-  // The times of `seen` are none of them later than those of `kept`.
-  static bool NotNewer(const DirKey& seen, const DirKey& kept) {
-    return Nanoseconds(seen.modified) <= Nanoseconds(kept.modified) &&
-           Nanoseconds(seen.changed) <= Nanoseconds(kept.changed);
-  }
-
-  bool Use(CachedDir* dir, const DirKey& now, const std::function<void(const DirNames&)>& use) {
+  bool Use(KeptDir* dir, const std::function<void(const DirNames&)>& use) {
     dir->lastUse = ++uses_;
-    // The key moves on to a newer status that reports explain; an older
-    // status, or one still unexplained, leaves it and the reports as they are.
-    if (dir->changed && !NotNewer(now, dir->key)) {
-      dir->key = now;
-      dir->changed = false;
-      dir->unexplainedSince = 0;
-    }
     use(*dir->names);
     return true;
   }
@@ -396,7 +377,7 @@ class DirCache {
     auto kept = dirs_.find(path);
     if (kept != dirs_.end()) Forget(kept);  // kept by another thread meanwhile
     if (dirs_.size() >= kCachedDirs) Evict();
-    dirs_[path] = CachedDir{key, std::move(names), ++uses_, watch, false};
+    dirs_[path] = KeptDir{key, std::move(names), ++uses_, watch, false, 0};
     if (watch >= 0) watched_[watch] = path;
   }
 

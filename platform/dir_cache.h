@@ -4,10 +4,12 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -92,20 +94,74 @@ class DirNames {
 // True when `name`, upper-cased, begins with `upperPrefix`.
 bool HasUpperPrefix(std::string_view name, std::string_view upperPrefix);
 
+// --- When kept names answer ------------------------------------------------
+
+// A directory modified this recently may change again within the same tick
+// of the file system's clock and keep its times: it is kept only under a
+// watch.
+constexpr int64_t kSettleNanoseconds = 2'000'000'000;
+// How long the names of a watched directory still answer after its times
+// first showed a change that no report explains.
+constexpr int64_t kUnexplainedNanoseconds = 100'000'000;
+
+// The status of a directory that kept names are checked against: which
+// directory it is, and its modification and change times.
+struct DirKey {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified = {};
+  struct timespec changed = {};
+};
+DirKey KeyOf(const struct stat& st);
+
+// The names kept of one directory. They answer a lookup, whose status of the
+// directory is `seen`, by this rule, and by nothing else:
+// - Another directory under the path (device or inode not the kept ones):
+//   never.
+// - Settled (no watch; it was read more than kSettleNanoseconds after its
+//   last change): while `seen` is the status it was read with. Every change
+//   of an entry sets the directory's times to the current time, which then
+//   differs from times that old.
+// - Watched (it was read within kSettleNanoseconds of a change, when its
+//   times alone could miss the next one): the watch reports every change of
+//   its entries made on this machine, by any process, and the kept names
+//   learn each one (`changed`). They answer
+//   - a status no newer than `key` (the same one, or one that a slower
+//     thread took before another thread's lookup brought the names up to
+//     date);
+//   - watched and changed: a newer status, which then becomes `key`;
+//   - a newer status that no report explains (changed without a watch
+//     event): for kUnexplainedNanoseconds from the first lookup that saw
+//     it, since a report comes a moment after the times, within the call
+//     that made the change, and another thread may be taking it up. Past
+//     that the change is one the watch cannot see (made on another machine
+//     sharing the disk), and the directory is read again.
+struct KeptDir {
+  DirKey key;  // the status the names are current for
+  std::unique_ptr<DirNames> names;
+  uint64_t lastUse = 0;
+  int watch = -1;                // the inotify watch; -1: settled
+  bool changed = false;          // reports came since `key` was taken
+  int64_t unexplainedSince = 0;  // when a newer status first went unexplained; 0: none
+
+  // Whether the names answer a lookup that saw `seen`, by the rule above;
+  // `monotonicNow` gives the time in nanoseconds when the rule needs it.
+  // The record moves on with what the lookup saw.
+  bool Answers(const DirKey& seen, int64_t (*monotonicNow)());
+};
+
+// --- The cache -----------------------------------------------------------------
+
 // Calls `use` with the entries of host directory `dir` ("" or "/" is the
 // root), "." and ".." left out; false when the directory cannot be read. The
-// names are kept between calls while the directory is known to be unchanged:
-// its status (device, inode, modification and change times) is the same and
-// it was last changed long enough ago that a later change must show in those
-// times; or, for a directory changed recently, a watch on it reports each
-// change, made by this process or any other, and the kept names learn it (a
-// change of its times that no report explains, as one made on another
-// machine sharing the disk, has it read again within a tenth of a second).
-// `known` (optional) is the directory's status just taken with symbolic
-// links followed; it spares that call. `use` runs while the cache is locked:
-// it takes what it needs and calls nothing of the layer. With the variable
-// WEFTDIRCACHE=off in the environment as the process starts, for debugging a
-// lookup, nothing is kept: every call reads the directory.
+// names are kept between calls and answer while they are the directory's
+// names (the rule above KeptDir): a change, made by this process or any
+// other, is seen by the next call. `known` (optional) is the directory's
+// status just taken with symbolic links followed; it spares that call. `use`
+// runs while the cache is locked: it takes what it needs and calls nothing
+// of the layer. With the variable WEFTDIRCACHE=off in the environment as the
+// process starts, for debugging a lookup, nothing is kept: every call reads
+// the directory.
 bool WithDirNames(const std::string& dir, const struct stat* known,
                   const std::function<void(const DirNames&)>& use);
 

@@ -369,6 +369,82 @@ TEST(DirCache, ChangesBeyondWhatTheWatchKeepsAreAllSeen) {
   ExpectNames(drive, {"New.htm"}, "after");
 }
 
+// --- When kept names answer ------------------------------------------------------
+
+// The monotonic time the rule is asked at, set by each case.
+int64_t ruleNow = 0;
+int64_t RuleNow() { return ruleNow; }
+
+bool SameStatus(const weft_host::DirKey& a, const weft_host::DirKey& b) {
+  return a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec &&
+         a.changed.tv_sec == b.changed.tv_sec;
+}
+
+weft_host::DirKey Status(ino_t inode, time_t modified, time_t changed) {
+  weft_host::DirKey key;
+  key.device = 1;
+  key.inode = inode;
+  key.modified = {modified, 0};
+  key.changed = {changed, 0};
+  return key;
+}
+
+// The rule over the states of a kept directory: settled, watched, watched
+// and changed, changed without a watch event; each against the status that
+// was kept, an older one, a newer one and another directory's.
+TEST(DirCache, KeptNamesAnswerByOneRule) {
+  constexpr int64_t kLimit = weft_host::kUnexplainedNanoseconds;
+  const weft_host::DirKey kept = Status(7, 100, 100);
+  const weft_host::DirKey older = Status(7, 90, 100);
+  const weft_host::DirKey newer = Status(7, 100, 105);
+  const weft_host::DirKey other = Status(8, 100, 100);
+  // The kept record's watch, reports and unexplained moment; the status a
+  // lookup saw at a moment; whether the names answer it; and the record after.
+  struct Case {
+    const char* label;
+    int watch;
+    bool changed;
+    int64_t unexplainedSince;
+    weft_host::DirKey seen;
+    int64_t now;
+    bool answers;
+    weft_host::DirKey keyAfter = {};
+    bool changedAfter = false;
+    int64_t unexplainedAfter = 0;
+  };
+  const Case cases[] = {
+      {"settled, its status", -1, false, 0, kept, 5, true, kept, false, 0},
+      {"settled, an older status", -1, false, 0, older, 5, false},
+      {"settled, a newer status", -1, false, 0, newer, 5, false},
+      {"settled, another directory", -1, false, 0, other, 5, false},
+      {"watched, its status", 3, false, 0, kept, 5, true, kept, false, 0},
+      {"watched, a late status", 3, false, 0, older, 5, true, kept, false, 0},
+      {"watched, another directory", 3, false, 0, other, 5, false},
+      {"watched and changed, a newer status", 3, true, 0, newer, 5, true, newer, false, 0},
+      {"watched and changed, a late status", 3, true, 0, older, 5, true, kept, true, 0},
+      {"watched and changed, another directory", 3, true, 0, other, 5, false},
+      {"watched and changed after an unexplained status", 3, true, 10, newer, 10 + kLimit, true,
+       newer, false, 0},
+      {"changed without a watch event, first seen", 3, false, 0, newer, 10, true, kept, false, 10},
+      {"changed without a watch event, just before the limit", 3, false, 10, newer,
+       10 + kLimit - 1, true, kept, false, 10},
+      {"changed without a watch event, at the limit", 3, false, 10, newer, 10 + kLimit, false},
+  };
+  for (const Case& c : cases) {
+    weft_host::KeptDir dir;
+    dir.key = kept;
+    dir.watch = c.watch;
+    dir.changed = c.changed;
+    dir.unexplainedSince = c.unexplainedSince;
+    ruleNow = c.now;
+    EXPECT_EQ(dir.Answers(c.seen, RuleNow), c.answers) << c.label;
+    if (!c.answers) continue;  // the names are forgotten
+    EXPECT_TRUE(SameStatus(dir.key, c.keyAfter)) << c.label;
+    EXPECT_EQ(dir.changed, c.changedAfter) << c.label;
+    EXPECT_EQ(dir.unexplainedSince, c.unexplainedAfter) << c.label;
+  }
+}
+
 // --- The kept names -------------------------------------------------------------
 
 std::vector<std::string> Listed(const weft_host::DirNames& names) {

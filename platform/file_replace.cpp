@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -78,6 +80,14 @@ int CreateLocked(const std::string& host) {
   int fd = CreateLockedTemp(host, &lock);
   if (fd >= 0) ClaimName(host, lock);
   return fd;
+}
+
+// Every flush of a new version to the disk, counted for tests.
+std::atomic<uint64_t> flushesMade{0};
+
+int FlushToDisk(int fd) {
+  flushesMade.fetch_add(1, std::memory_order_relaxed);
+  return fsync(fd);
 }
 
 bool IsWriteMode(const char* mode) { return mode && mode[0] == 'w'; }
@@ -211,7 +221,7 @@ bool WriteInPlace(const std::string& temp, const std::string& target) {
     }
     at += n;
   }
-  if (ok && (ftruncate(out, at) != 0 || fsync(out) != 0)) {
+  if (ok && (ftruncate(out, at) != 0 || FlushToDisk(out) != 0)) {
     SetErrno(errno);
     ok = false;
   }
@@ -241,7 +251,7 @@ bool PrepareTemporary(const std::string& temp, const struct stat& st,
     SetErrno(errno);
     return false;
   }
-  bool ok = claim.flushed || fsync(fd) == 0;
+  bool ok = claim.flushed || FlushToDisk(fd) == 0;
   if (!ok) SetErrno(errno);
   if (ok && destination.exists && !SameOwnerAndMode(st, destination.st)) {
     CarryOwnerAndMode(fd, destination.st);
@@ -251,16 +261,27 @@ bool PrepareTemporary(const std::string& temp, const struct stat& st,
   return ok;
 }
 
+}  // namespace
+
+// One flush started by FileFlush::Start: a descriptor of its own for the
+// file, and the flush's errno once it has ended.
+struct FlushState {
+  static constexpr int kPending = -1;
+  int fd = -1;
+  int result = kPending;
+};
+
+namespace {
+
 // Flushes files to the disk on a few threads of their own, so that the disk
 // takes several files' flushes together where one after another each would
-// wait for the last. A file's result is kept until it is forgotten, which
-// its closing does.
+// wait for the last. A flush's result is held in its state, which the
+// FileFlush that started it owns.
 class Flusher {
  public:
-  void Start(int fd) {
+  void Start(const std::shared_ptr<FlushState>& state) {
     std::lock_guard<std::mutex> hold(mutex_);
-    results_[fd] = kPending;
-    queue_.push_back(fd);
+    queue_.push_back(state);
     if (queue_.size() <= idle_ || threads_ == kThreads) {
       queued_.notify_one();
       return;
@@ -269,25 +290,14 @@ class Flusher {
     std::thread([this] { Work(); }).detach();
   }
 
-  // The flush's errno (0: on the disk) once it has ended; -1 for a file
-  // whose flush was never started.
-  int Wait(int fd) {
+  // The flush's errno (0: on the disk) once it has ended.
+  int Wait(const FlushState& state) {
     std::unique_lock<std::mutex> hold(mutex_);
-    auto found = results_.find(fd);
-    if (found == results_.end()) return -1;
-    finished_.wait(hold, [&] { return found->second != kPending; });
-    return found->second;
-  }
-
-  int WaitAndForget(int fd) {
-    int result = Wait(fd);
-    std::lock_guard<std::mutex> hold(mutex_);
-    results_.erase(fd);
-    return result;
+    finished_.wait(hold, [&] { return state.result != FlushState::kPending; });
+    return state.result;
   }
 
  private:
-  static constexpr int kPending = -2;
   // Flushes in flight at once: more gain nothing on the disks measured.
   static constexpr int kThreads = 8;
 
@@ -297,20 +307,20 @@ class Flusher {
       ++idle_;
       queued_.wait(hold, [&] { return !queue_.empty(); });
       --idle_;
-      int fd = queue_.front();
+      std::shared_ptr<FlushState> state = std::move(queue_.front());
       queue_.pop_front();
       hold.unlock();
-      int error = fsync(fd) == 0 ? 0 : errno;
+      int error = FlushToDisk(state->fd) == 0 ? 0 : errno;
+      close(state->fd);
       hold.lock();
-      results_[fd] = error;
+      state->result = error;
       finished_.notify_all();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable queued_, finished_;
-  std::deque<int> queue_;
-  std::map<int, int> results_;  // descriptor -> errno, or kPending
+  std::deque<std::shared_ptr<FlushState>> queue_;
   int threads_ = 0;
   size_t idle_ = 0;
 };
@@ -558,32 +568,45 @@ FileTime UnnamedWriteTime(FILE* file) {
   return fstat(fileno(file), &st) == 0 ? ToFileTime(st.st_mtim) : 0;
 }
 
-bool StartFlush(FILE* file) {
+FileFlush::FileFlush() = default;
+FileFlush::~FileFlush() = default;
+FileFlush::FileFlush(FileFlush&& other) noexcept = default;
+FileFlush& FileFlush::operator=(FileFlush&& other) noexcept = default;
+
+bool FileFlush::Start(FILE* file) {
   if (fflush(file) != 0 || ferror(file)) {
     SetErrno(errno ? errno : EIO);
     return false;
   }
-  TheFlusher().Start(fileno(file));
+  auto state = std::make_shared<FlushState>();
+  state->fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+  if (state->fd < 0) {
+    SetErrno(errno);
+    return false;
+  }
+  state_ = state;
+  TheFlusher().Start(state);
   return true;
 }
 
-bool FinishFlush(FILE* file) {
-  int error = TheFlusher().Wait(fileno(file));
+bool FileFlush::Started() const { return state_ != nullptr; }
+
+bool FileFlush::Finish() {
+  int error = state_ ? TheFlusher().Wait(*state_) : EIO;
   if (error == 0) return true;
-  SetErrno(error > 0 ? error : EIO);
+  SetErrno(error);
   return false;
 }
 
-bool NameReplacement(FILE* file, const char* temp) {
-  int fd = fileno(file);
+bool NameReplacement(FILE* file, FileFlush flush, const char* temp) {
   // A failed flush is never retried: a second one may report success for
   // what never reached the disk.
-  int flush = TheFlusher().WaitAndForget(fd);
-  if (flush > 0) {
-    SetErrno(flush);
+  bool flushed = flush.Started();
+  if (flushed && !flush.Finish()) {
     fclose(file);
     return false;
   }
+  int fd = fileno(file);
   std::string host;
   bool found = false;
   struct stat st;
@@ -603,12 +626,15 @@ bool NameReplacement(FILE* file, const char* temp) {
     unlink(CallPath(host));
     named = false;
   }
-  if (named) ClaimName(host, lock, flush == 0);
+  if (named) ClaimName(host, lock, flushed);
   fclose(file);
   return named;
 }
 
-void DiscardUnnamed(FILE* file) {
-  TheFlusher().WaitAndForget(fileno(file));
-  fclose(file);
-}
+void DiscardUnnamed(FILE* file) { fclose(file); }
+
+namespace weft_host {
+
+uint64_t FlushesMade() { return flushesMade.load(std::memory_order_relaxed); }
+
+}  // namespace weft_host

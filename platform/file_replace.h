@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/filetime.h"
 
@@ -54,11 +55,11 @@ bool CommitReplacement(FILE* file, bool written, const char* temp, const char* t
 // next. It writes each new version to an unnamed file in the folder of its
 // temporary name and starts its flush; the flushes of several files run side
 // by side on threads of their own, and the disk takes them together. In its
-// own order the program then waits for each file's flush and names it, after
-// which ReplaceFile(temp, target) puts it in place without flushing it again.
-// A kill at any moment leaves every target old or new: an unnamed file
-// vanishes with the process, and the temporary name only ever holds a whole
-// file that is on the disk.
+// own order the program then names each file with its flush, which waits for
+// the flush to end, after which ReplaceFile(temp, target) puts it in place
+// without flushing it again. A kill at any moment leaves every target old or
+// new: an unnamed file vanishes with the process, and the temporary name only
+// ever holds a whole file that is on the disk.
 
 // An unnamed file for writing (mode "w", "wb" or "wt") in the folder of the
 // temporary name `temp`, locked as CreateReplacement's files are. Null on
@@ -67,20 +68,43 @@ bool CommitReplacement(FILE* file, bool written, const char* temp, const char* t
 FILE* CreateUnnamedReplacement(const char* temp, const char* mode);
 // The write time of `file` (from CreateUnnamedReplacement), 0 when unknown.
 FileTime UnnamedWriteTime(FILE* file);
-// Writes what `file` holds buffered and starts flushing it to the disk on
-// another thread. False when the buffered text could not be written
-// (LastErrorText says why).
-bool StartFlush(FILE* file);
-// Waits until the flush of `file` has ended; false when it failed
-// (LastErrorText says why).
-bool FinishFlush(FILE* file);
-// Gives `file` the name `temp` once its flush has ended (what a killed run
-// left under that name is removed; one that another running program writes
-// is refused) and closes it. ReplaceFile(temp, target) then puts it in place
-// as it does CreateReplacement's files, flushing it only when its flush was
-// never started. On failure, a failed flush included, the file is closed and
-// gone.
-bool NameReplacement(FILE* file, const char* temp);
-// Closes an unnamed file that is not wanted, once its flush has ended: it is
-// gone.
+
+struct FlushState;
+
+// The flush of one file to the disk, running on another thread. Its result
+// is held here, by the file's own flush and nowhere else: a later file never
+// takes it over (as one that gets the same descriptor number could), and it
+// goes when this does. Empty until Start; moved, never copied.
+class FileFlush {
+ public:
+  FileFlush();
+  ~FileFlush();
+  FileFlush(FileFlush&& other) noexcept;
+  FileFlush& operator=(FileFlush&& other) noexcept;
+  FileFlush(const FileFlush&) = delete;
+  FileFlush& operator=(const FileFlush&) = delete;
+
+  // Writes what `file` holds buffered and starts flushing it to the disk on
+  // another thread, which keeps a descriptor of its own for the file until
+  // the flush ends, so `file` may be closed at any time. False when the
+  // buffered text could not be written (LastErrorText says why).
+  bool Start(FILE* file);
+  bool Started() const;
+  // Waits until the flush has ended; false when it failed or was never
+  // started (LastErrorText says why).
+  bool Finish();
+
+ private:
+  std::shared_ptr<FlushState> state_;
+};
+
+// Gives `file` the name `temp` once `flush`, the file's own, has ended (what
+// a killed run left under that name is removed; one that another running
+// program writes is refused) and closes it. ReplaceFile(temp, target) then
+// puts it in place as it does CreateReplacement's files, flushing it only
+// when `flush` was never started. On failure, a failed flush included, the
+// file is closed and gone. The flush's result goes with `flush`.
+bool NameReplacement(FILE* file, FileFlush flush, const char* temp);
+// Closes an unnamed file that is not wanted: it is gone (its flush, when one
+// runs, ends on its own).
 void DiscardUnnamed(FILE* file);

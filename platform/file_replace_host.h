@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 namespace weft_host {
@@ -35,5 +36,9 @@ void CarryOwnerAndMode(int fd, const struct stat& old);
 bool PutInPlace(const std::string& source, const struct stat& st, const std::string& target,
                 bool found, const struct stat& targetSt);
 bool PutInPlace(const std::string& source, const std::string& target);
+
+// The flushes to the disk that this process's replace steps and flushes
+// ahead have made since it started, for tests.
+uint64_t FlushesMade();
 
 }  // namespace weft_host

@@ -12,6 +12,7 @@
 
 #include "platform/attributes.h"
 #include "platform/errors.h"
+#include "platform/file_replace_host.h"
 #include "platform/testing/test_support.h"
 
 namespace {
@@ -219,11 +220,11 @@ TEST(ReplaceFile, NeverPutsAnotherProgramsFileInPlace) {
 namespace {
 
 // Writes `text` to an unnamed file beside `temp` and starts its flush.
-FILE* WrittenAhead(const char* temp, const char* text) {
+FILE* WrittenAhead(const char* temp, const char* text, FileFlush* flush) {
   FILE* file = CreateUnnamedReplacement(temp, "w");
   if (!file) return nullptr;
   fputs(text, file);
-  if (!StartFlush(file)) {
+  if (!flush->Start(file)) {
     DiscardUnnamed(file);
     return nullptr;
   }
@@ -232,40 +233,86 @@ FILE* WrittenAhead(const char* temp, const char* text) {
 
 // A new version written ahead is no file of the folder until it is named;
 // named, it holds the temporary name against other programs as a created
-// one does, and the replace step puts it in place with the old mode.
+// one does, and the replace step puts it in place with the old mode,
+// without flushing it a second time.
 TEST(UnnamedReplacement, IsNoFileUntilNamedThenTakesTheTargetsPlace) {
   TempDrive drive;
   drive.Write("page.htm", "old");
   chmod(drive.Host("page.htm").c_str(), 0640);
-  FILE* file = WrittenAhead("C:\\temp.$$$", "new");
+  FileFlush flush;
+  EXPECT_FALSE(flush.Started());
+  FILE* file = WrittenAhead("C:\\temp.$$$", "new", &flush);
   ASSERT_NE(file, nullptr) << LastErrorText();
+  EXPECT_TRUE(flush.Started());
   EXPECT_NE(UnnamedWriteTime(file), 0u);
   EXPECT_EQ(drive.Files(), std::vector<std::string>{"page.htm"});
-  EXPECT_TRUE(FinishFlush(file));
-  ASSERT_TRUE(NameReplacement(file, "C:\\temp.$$$")) << LastErrorText();
+  EXPECT_TRUE(flush.Finish());
+  ASSERT_TRUE(NameReplacement(file, std::move(flush), "C:\\temp.$$$")) << LastErrorText();
   EXPECT_EQ(drive.Read("temp.$$$"), "new");
   pid_t child = fork();
   if (child == 0) _exit(CreateReplacement("C:\\temp.$$$", "w") == nullptr ? 0 : 1);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_EQ(status, 0);
+  uint64_t flushes = weft_host::FlushesMade();
   ASSERT_TRUE(ReplaceFile("C:\\temp.$$$", "C:\\page.htm")) << LastErrorText();
+  EXPECT_EQ(weft_host::FlushesMade(), flushes) << "flushed once only";
   EXPECT_EQ(drive.Files(), std::vector<std::string>{"page.htm"});
   EXPECT_EQ(drive.Read("page.htm"), "new");
   EXPECT_EQ(StatOf(drive.Host("page.htm")).st_mode & 07777, 0640u);
+}
+
+// A flush belongs to its own file. A file flushed ahead and then closed
+// frees its descriptor number; the next unnamed file gets that number, and
+// named without a flush of its own it is flushed by the replace step all
+// the same, before the rename that the replace step exists for.
+TEST(UnnamedReplacement, AFlushNeverPassesToALaterFileOfTheSameNumber) {
+  TempDrive drive;
+  FileFlush earlier;
+  FILE* file = WrittenAhead("C:\\temp.$$$", "earlier", &earlier);
+  ASSERT_NE(file, nullptr) << LastErrorText();
+  ASSERT_TRUE(earlier.Finish());
+  int number = fileno(file);
+  fclose(file);  // neither named nor discarded: its flush's result stays
+  FILE* later = CreateUnnamedReplacement("C:\\temp.$$$", "w");
+  ASSERT_NE(later, nullptr) << LastErrorText();
+  ASSERT_EQ(fileno(later), number) << "the number is taken again";
+  fputs("later", later);
+  uint64_t flushes = weft_host::FlushesMade();
+  ASSERT_TRUE(NameReplacement(later, FileFlush(), "C:\\temp.$$$")) << LastErrorText();
+  ASSERT_TRUE(ReplaceFile("C:\\temp.$$$", "C:\\page.htm")) << LastErrorText();
+  EXPECT_EQ(weft_host::FlushesMade(), flushes + 1) << "the later file is flushed";
+  EXPECT_EQ(drive.Read("page.htm"), "later");
+  EXPECT_TRUE(earlier.Finish()) << "the earlier result stays with its own flush";
+}
+
+// The flush keeps a descriptor of its own: the file may go before the
+// flush ends, and the flush still ends and says how. A flush never started
+// has nothing to wait for and fails.
+TEST(UnnamedReplacement, AFlushOutlivesItsFileAndNoneStartedFails) {
+  TempDrive drive;
+  FileFlush flush;
+  FILE* file = WrittenAhead("C:\\temp.$$$", "unwanted", &flush);
+  ASSERT_NE(file, nullptr) << LastErrorText();
+  DiscardUnnamed(file);
+  EXPECT_TRUE(flush.Finish());
+  EXPECT_TRUE(drive.Files().empty());
+  FileFlush none;
+  EXPECT_FALSE(none.Finish());
 }
 
 // Many files flushed side by side, each named and put in place in turn.
 TEST(UnnamedReplacement, ManyFlushesSideBySide) {
   TempDrive drive;
   std::vector<FILE*> files;
+  std::vector<FileFlush> flushes(40);
   for (int i = 0; i < 40; ++i) {
-    files.push_back(WrittenAhead("C:\\temp.$$$", ("page " + std::to_string(i)).c_str()));
+    files.push_back(WrittenAhead("C:\\temp.$$$", ("page " + std::to_string(i)).c_str(), &flushes[i]));
     ASSERT_NE(files.back(), nullptr) << LastErrorText();
   }
   for (int i = 0; i < 40; ++i) {
     std::string target = "C:\\p" + std::to_string(i) + ".htm";
-    ASSERT_TRUE(NameReplacement(files[i], "C:\\temp.$$$")) << i;
+    ASSERT_TRUE(NameReplacement(files[i], std::move(flushes[i]), "C:\\temp.$$$")) << i;
     ASSERT_TRUE(ReplaceFile("C:\\temp.$$$", target.c_str())) << i;
   }
   EXPECT_EQ(drive.Files().size(), 40u);
@@ -279,9 +326,10 @@ TEST(UnnamedReplacement, NamingTakesALeftoverAndRefusesANameInUse) {
   TempDrive drive;
   drive.Write("TEMP.$$$", "half");
   chmod(drive.Host("TEMP.$$$").c_str(), 0444);
-  FILE* file = WrittenAhead("C:\\temp.$$$", "new");
+  FileFlush flush;
+  FILE* file = WrittenAhead("C:\\temp.$$$", "new", &flush);
   ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(NameReplacement(file, "C:\\temp.$$$")) << LastErrorText();
+  ASSERT_TRUE(NameReplacement(file, std::move(flush), "C:\\temp.$$$")) << LastErrorText();
   ASSERT_TRUE(ReplaceFile("C:\\temp.$$$", "C:\\page.htm"));
   EXPECT_EQ(drive.Files(), std::vector<std::string>{"page.htm"});
 
@@ -289,16 +337,18 @@ TEST(UnnamedReplacement, NamingTakesALeftoverAndRefusesANameInUse) {
   int theirs = open(drive.Host("temp.$$$").c_str(), O_RDONLY);
   ASSERT_GE(theirs, 0);
   ASSERT_EQ(flock(theirs, LOCK_EX), 0);
-  file = WrittenAhead("C:\\temp.$$$", "newer");
+  FileFlush newer;
+  file = WrittenAhead("C:\\temp.$$$", "newer", &newer);
   ASSERT_NE(file, nullptr);
-  EXPECT_FALSE(NameReplacement(file, "C:\\temp.$$$"));
+  EXPECT_FALSE(NameReplacement(file, std::move(newer), "C:\\temp.$$$"));
   EXPECT_STREQ(LastErrorText(),
                "The process cannot access the file because it is being used by another process.");
   close(theirs);
   EXPECT_EQ(drive.Read("temp.$$$"), "theirs");
   EXPECT_EQ(drive.Read("page.htm"), "new");
 
-  file = WrittenAhead("C:\\temp.$$$", "unwanted");
+  FileFlush unwanted;
+  file = WrittenAhead("C:\\temp.$$$", "unwanted", &unwanted);
   ASSERT_NE(file, nullptr);
   DiscardUnnamed(file);
   EXPECT_EQ(drive.Files(), (std::vector<std::string>{"page.htm", "temp.$$$"}));

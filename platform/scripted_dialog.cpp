@@ -50,14 +50,6 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-DialogEvent Event(DialogEvent::Kind kind, int id = 0, int code = 0) {
-  DialogEvent event{};
-  event.kind = kind;
-  event.id = id;
-  event.code = code;
-  return event;
-}
-
 // Two numbers after a step's verb ("101 3", "300 200"); false when missing.
 bool TwoNumbers(const std::string& rest, int* first, int* second) {
   return sscanf(rest.c_str(), "%d %d", first, second) == 2;

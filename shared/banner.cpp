@@ -90,6 +90,22 @@ const char* PrintBanner(const ProgramVersionInfo& info, const char* programFile)
   return name;
 }
 
+std::string VersionBanner(const ProgramVersionInfo& info) {
+  size_t descriptionLength = 0, versionLength = 0;
+  const char* description = info.QueryValue(kFileDescription, &descriptionLength);
+  const char* version = info.QueryValue(kFileVersion, &versionLength);
+  std::string banner(description ? description : "", description ? descriptionLength : 0);
+  banner += ", v";
+  banner.append(version ? version : "", version ? versionLength : 0);
+  banner += " by Dunmarrow";
+  return banner;
+}
+
+const char* VersionBanner() {
+  static const std::string banner = VersionBanner(ProgramVersionInfo());
+  return banner.c_str();
+}
+
 namespace {
 
 // The first argument of a command line by the Windows rules: quoted up to the

@@ -1,8 +1,10 @@
 // The start-up banner of a site tool, made from its compiled-in version
-// block, and the tool's upper-case name for its messages.
+// block, the tool's upper-case name for its messages, and the generator text
+// of the pages it writes.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/version.h"
 
@@ -39,3 +41,11 @@ const char* PrintBanner();
 const char* PrintBanner(const ProgramVersionInfo& info, const char* programFile);
 // The program name of a program file, as PrintBanner makes it, into `buffer`.
 char* ProgramNameOf(const char* programFile, char (&buffer)[kProgramNameSize]);
+
+// The generator text of the page heads a program writes,
+// "<description>, v<version> by Dunmarrow" from the running program's
+// version block (a value it lacks is left empty); made on the first call and
+// kept for the process.
+const char* VersionBanner();
+// The same text for a given version block.
+std::string VersionBanner(const ProgramVersionInfo& info);

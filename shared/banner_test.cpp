@@ -84,3 +84,22 @@ TEST(Banner, ProgramWithoutVersionBlockPrintsOnlyANewline) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n");
   EXPECT_EQ(name, "WEFTSHARED_TESTS");
 }
+
+// The generator text of the page heads: the values the block has, empty
+// where it has none.
+TEST(Banner, VersionBannerNamesTheDescriptionAndVersion) {
+  struct Case { ProgramVersionBlock block; const char* banner; };
+  const Case cases[] = {
+      {{"VIEWREEL", "Tessarin Slide Builder", "2.10", "\xA9 Dunmarrow"},
+       "Tessarin Slide Builder, v2.10 by Dunmarrow"},
+      {{"GALLERIA", "Tessarin Index Builder", nullptr, nullptr}, "Tessarin Index Builder, v by Dunmarrow"},
+      {{nullptr, nullptr, "1.0", nullptr}, ", v1.0 by Dunmarrow"},
+      {{nullptr, nullptr, nullptr, nullptr}, ", v by Dunmarrow"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VersionBanner(ProgramVersionInfo(&c.block)), c.banner);
+  EXPECT_EQ(VersionBanner(ProgramVersionInfo(nullptr)), ", v by Dunmarrow");
+  // This test program defines no version block; the text is made once.
+  const char* banner = VersionBanner();
+  EXPECT_STREQ(banner, ", v by Dunmarrow");
+  EXPECT_EQ(VersionBanner(), banner);
+}

@@ -13,6 +13,7 @@
 #include "programs/galleria/navigation.h"
 #include "programs/galleria/script_text.h"
 #include "programs/galleria/site_url.h"
+#include "shared/banner.h"
 #include "shared/entry.h"
 #include "shared/file_section.h"
 #include "shared/head_writer.h"

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "programs/galleria/layouts.h"
 #include "programs/galleria/testing/page_fixture.h"
+#include "shared/banner.h"
 #include "shared/htmltext.h"
 
 namespace {

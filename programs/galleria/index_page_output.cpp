@@ -1,11 +1,9 @@
 #include "programs/galleria/index_page_output.h"
 
 #include <cstdarg>
-#include <string>
 
 #include "platform/file_replace.h"
 #include "programs/galleria/index_run.h"
-#include "shared/banner.h"
 #include "shared/entry_factory.h"
 #include "shared/report.h"
 #include "shared/stream_written.h"
@@ -78,21 +76,4 @@ int WriteHTML(FILE* stream, const char* format, ...) {
   va_end(args);
   if (result < 0) OutputError = true;
   return result;
-}
-
-const char* VersionBanner() {
-  std::string& banner = indexRun.generator;
-  if (!banner.empty()) return banner.c_str();  // never empty once made
-  ProgramVersionInfo info;
-  size_t descriptionLength = 0, versionLength = 0;
-  const char* description =
-      info.QueryValue("\\StringFileInfo\\040904E4\\FileDescription", &descriptionLength);
-  const char* version = info.QueryValue("\\StringFileInfo\\040904E4\\FileVersion", &versionLength);
-  if (!description) description = "";
-  if (!version) version = "";
-  banner.assign(description, descriptionLength);
-  banner += ", v";
-  banner.append(version, versionLength);
-  banner += " by Dunmarrow";
-  return banner.c_str();
 }

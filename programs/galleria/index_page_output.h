@@ -1,7 +1,6 @@
 // The output of the index page being built: a temporary file "index.new" that
 // replaces the old page only once it is complete (standard output in CGI
-// mode), the writes that set the run's write-error flag, and the generator
-// text of every page head.
+// mode) and the writes that set the run's write-error flag.
 #pragma once
 
 #include <cstdio>
@@ -21,7 +20,3 @@ int CommitIndexOutput(FILE* stream, const char* name = nullptr);
 
 // printf to the page; a failed write sets OutputError. The C library's result.
 int WriteHTML(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// "<description>, v<version> by Dunmarrow" from the program's version block;
-// made on the first call and kept.
-const char* VersionBanner();

@@ -151,11 +151,4 @@ TEST_F(IndexOutputTest, CgiModeWritesToStandardOutput) {
   EXPECT_FALSE(drive.Exists("site/index.new"));
 }
 
-TEST_F(IndexOutputTest, VersionBannerIsMadeOnceFromTheVersionBlock) {
-  // The test program carries no version block: both values are empty.
-  const char* banner = VersionBanner();
-  EXPECT_STREQ(banner, ", v by Dunmarrow");
-  EXPECT_EQ(VersionBanner(), banner);
-}
-
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <memory>
-#include <string>
 
 #include "programs/galleria/entry_pieces.h"
 #include "programs/galleria/navigation.h"
@@ -38,8 +37,6 @@ struct IndexRun {
   // The index page as it stood before this run, opened when a template
   // first asks for its sections and closed when the template ends.
   std::unique_ptr<FileSection> oldPage;
-  // The generator text of every page head, made on its first use.
-  std::string generator;
 };
 
 extern IndexRun indexRun;

@@ -11,6 +11,7 @@
 #include "programs/galleria/index_page_output.h"
 #include "programs/galleria/index_settings.h"
 #include "programs/galleria/testing/page_fixture.h"
+#include "shared/banner.h"
 #include "shared/entry.h"
 #include "shared/string.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "programs/galleria/testing/page_fixture.h"
+#include "shared/banner.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "programs/galleria/testing/page_fixture.h"
+#include "shared/banner.h"
 
 namespace {
 

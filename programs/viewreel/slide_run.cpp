@@ -10,6 +10,7 @@
 #include "programs/viewreel/frameset.h"
 #include "programs/viewreel/slide_settings.h"
 #include "programs/viewreel/slide_writer.h"
+#include "programs/viewreel/write_ahead.h"
 #include "shared/config.h"
 #include "shared/entry_factory.h"
 #include "shared/entry_list.h"
@@ -177,7 +178,9 @@ bool WriteSlides(Entry* const* entries, int count, const char* home, bool button
   std::vector<int> sequence = SlideSequence(entries, count, names);
   String homeUrl = FileToUrlString(BaseName(home));
   int slides = static_cast<int>(sequence.size());
+  // A verbose run tells of each slide as it goes: one after another.
   SlidesAhead ahead;
+  SlidesAhead* writeAhead = slideSettings.verbose ? nullptr : &ahead;
   for (int k = 0; k < slides; ++k) {
     const Entry* entry = entries[sequence[k]];
     if (!GetsSlide(entry)) continue;
@@ -199,7 +202,7 @@ bool WriteSlides(Entry* const* entries, int count, const char* home, bool button
     request.textConversion = textConversion;
     request.title = title;
     request.indexLinks = slideSettings.slideIndexLinks && entry->keywords && *entry->keywords;
-    if (WriteSlide(request) == kSlideAborted) return false;
+    if (WriteSlide(request, writeAhead) == kSlideAborted) return false;
   }
   return ahead.Finish();
 }

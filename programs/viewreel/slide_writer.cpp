@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "programs/viewreel/slide_settings.h"
+#include "programs/viewreel/write_ahead.h"
 #include "shared/banner.h"
 #include "shared/chars.h"
 #include "shared/entry_factory.h"
@@ -122,8 +122,6 @@ FileTime WriteTimeOf(const char* path) {
   if (!GetFileTimes(path, nullptr, nullptr, &write)) return 0;
   return write;
 }
-
-bool RemoveFile(const char* path) { return DeleteFile(path) || !FileExists(path); }
 
 // What one slide is made of, gathered before the page is written.
 struct Slide {
@@ -443,35 +441,6 @@ void WritePage(PageOutput* out, Slide* slide, FileTime date) {
   out->Put("</BODY>\n</HTML>\n");
 }
 
-SlideResult Abort(const char* temp) {
-  Report(0, "        Program aborted.\n");
-  if (temp) DiscardReplacement(temp);
-  return kSlideAborted;
-}
-
-// The new page takes the old one's place in one step; the old stays until
-// then, and a failed replace leaves the new page under its temporary name.
-// Only a failed replace asks why: an old slide that may not be replaced
-// (read-only, or no file) is reported as such and the new page discarded.
-SlideResult ReplaceOldSlide(const char* outputName) {
-  if (ReplaceFile(kTempName, outputName)) return kSlideWritten;
-  if (!IsReplaceable(outputName)) {
-    Report(3000, "\nError:  Can't delete the old slide file (\"%s\").\n", outputName);
-    return Abort(kTempName);
-  }
-  Report(3000, "\nError:  Can't rename the new slide file to \"%s\".\n", outputName);
-  Report(0, "        The new slide file is named \"%s\".\n", kTempName);
-  return Abort(nullptr);
-}
-
-// The text file goes only once the slide that holds its text is in place.
-void DeleteTextFile(bool alias, const String& textFileUsed) {
-  if (!slideSettings.deleteTextFiles || alias || textFileUsed.IsNull()) return;
-  const char* path = textFileUsed.Text();
-  if (slideSettings.verbose) printf("  Deleting text file \"%s\".\n", path);
-  if (!RemoveFile(path)) Report(1000, "Warning:  Can't delete the text file \"%s\".\n", path);
-}
-
 // Every slide, a new one too, is written to the temporary file first and
 // takes its name only when it is complete.
 FILE* CreateOutput(const Slide& slide, bool updating) {
@@ -496,6 +465,18 @@ FILE* CreateOutput(const Slide& slide, bool updating) {
     printf("\n");
   }
   return file;
+}
+
+// What becomes of a slide written whole to `file`: it is handed to `ahead`
+// when it was written ahead, else closed and put in place.
+SlideResult PlaceSlide(FILE* file, bool written, FinishedSlide slide, SlidesAhead* ahead) {
+  if (ahead) return ahead->Add(file, written, std::move(slide));
+  bool closed = fclose(file) == 0;
+  if (!closed || !written) {
+    Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", slide.WrittenName());
+    return Abort(kTempName);
+  }
+  return PutSlideInPlace(slide);
 }
 
 }  // namespace
@@ -535,21 +516,6 @@ FileTime SlideTime(FileTime writeTime) {
   SystemTime time;
   if (!DosTime(writeTime, &time)) return 0;
   return LocalToFileTime(SystemToFileTime(time));
-}
-
-const char* VersionBanner() {
-  static std::string banner;
-  if (!banner.empty()) return banner.c_str();
-  ProgramVersionInfo info;
-  size_t descriptionLength = 0, versionLength = 0;
-  const char* description =
-      info.QueryValue("\\StringFileInfo\\040904E4\\FileDescription", &descriptionLength);
-  const char* version = info.QueryValue("\\StringFileInfo\\040904E4\\FileVersion", &versionLength);
-  banner.assign(description ? description : "", description ? descriptionLength : 0);
-  banner += ", v";
-  banner.append(version ? version : "", version ? versionLength : 0);
-  banner += " by Dunmarrow";
-  return banner.c_str();
 }
 
 String NumberedTitle(const char* title, int number, int count) {
@@ -651,124 +617,9 @@ String WriteTextFileAsPre(const char* imageFile, FILE* output, bool* error) {
   return path;
 }
 
-// --- Slides written ahead -------------------------------------------------------
-
-namespace {
-
-// A slide written whole to an unnamed file whose flush to the disk has
-// started, waiting to be put in place.
-struct PendingSlide {
-  FILE* file = nullptr;
-  std::string outputName;
-  std::string written;  // the name its messages give the new file
-  bool updating = false;
-  FileTime date = 0;
-  bool alias = false;
-  String textFileUsed;
-};
-
-// Slides whose flushes may be under way at once.
-constexpr size_t kSlidesAhead = 16;
-
-struct WriteAhead {
-  bool active = false;
-  bool aborted = false;
-  std::deque<PendingSlide> pending;
-};
-
-WriteAhead ahead;
-
-// The steps after the new page is complete under the temporary name.
-SlideResult FinishSlide(const char* outputName, FileTime date, bool alias,
-                        const String& textFileUsed) {
-  if (ReplaceOldSlide(outputName) == kSlideAborted) return kSlideAborted;
-  if (date) SetFileTimes(outputName, nullptr, nullptr, &date);
-  DeleteTextFile(alias, textFileUsed);
-  return kSlideWritten;
-}
-
-// A slide written ahead, once on the disk, takes the temporary name and
-// from there its own, with the messages a slide written in turn gives.
-SlideResult PutPendingInPlace(PendingSlide* slide) {
-  if (!FinishFlush(slide->file)) {
-    DiscardUnnamed(slide->file);
-    Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", slide->written.c_str());
-    return Abort(nullptr);
-  }
-  if (!NameReplacement(slide->file, kTempName)) {
-    Report(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n",
-           slide->updating ? kTempName : slide->outputName.c_str());
-    return kSlideNotWritten;
-  }
-  return FinishSlide(slide->outputName.c_str(), slide->date, slide->alias, slide->textFileUsed);
-}
-
-// Puts the slides written ahead in place, oldest first, until no more than
-// `keep` wait; after a failure that ends the run the rest are dropped.
-// False when the run must end.
-bool CatchUp(size_t keep = 0) {
-  while (ahead.pending.size() > keep && !ahead.aborted) {
-    PendingSlide slide = std::move(ahead.pending.front());
-    ahead.pending.pop_front();
-    if (PutPendingInPlace(&slide) == kSlideAborted) ahead.aborted = true;
-  }
-  if (!ahead.aborted) return true;
-  for (PendingSlide& slide : ahead.pending) DiscardUnnamed(slide.file);
-  ahead.pending.clear();
-  return false;
-}
-
-// Hands a slide written to an unnamed file over to be flushed and put in
-// place later; a write that failed ends the run, after the slides before it.
-SlideResult WriteAheadOf(FILE* file, bool written, const Slide& slide, bool updating,
-                         FileTime date) {
-  const SlideRequest& request = *slide.request;
-  const char* name = updating ? kTempName : request.outputName;
-  if (!written || !StartFlush(file)) {
-    DiscardUnnamed(file);
-    if (!CatchUp()) return kSlideAborted;
-    Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", name);
-    return Abort(nullptr);
-  }
-  PendingSlide pending;
-  pending.file = file;
-  pending.outputName = request.outputName;
-  pending.written = name;
-  pending.updating = updating;
-  pending.date = date;
-  pending.alias = slide.alias;
-  pending.textFileUsed = slide.textFileUsed;
-  ahead.pending.push_back(std::move(pending));
-  return CatchUp(kSlidesAhead) ? kSlideWritten : kSlideAborted;
-}
-
-// The unnamed file a slide is written ahead to, or null when it is written
-// in turn: an alias slide reads a page that a slide before it may write, and
-// some file systems keep no unnamed files.
-FILE* CreateAheadOutput(const SlideRequest& request) {
-  if (!ahead.active || strcmp(request.outputName, request.naturalPage) != 0) return nullptr;
-  return CreateUnnamedReplacement(kTempName, "w");
-}
-
-}  // namespace
-
-SlidesAhead::SlidesAhead() {
-  // A verbose run tells of each slide as it goes: one after another.
-  ahead.active = !slideSettings.verbose;
-  ahead.aborted = false;
-}
-
-SlidesAhead::~SlidesAhead() {
-  for (PendingSlide& slide : ahead.pending) DiscardUnnamed(slide.file);
-  ahead.pending.clear();
-  ahead.active = false;
-}
-
-bool SlidesAhead::Finish() { return CatchUp(); }
-
 // --- The slide -------------------------------------------------------------------
 
-SlideResult WriteSlide(const SlideRequest& request) {
+SlideResult WriteSlide(const SlideRequest& request, SlidesAhead* ahead) {
   Slide slide;
   PrepareSlide(request, &slide);
   if (IsUpToDate(slide)) {
@@ -779,12 +630,11 @@ SlideResult WriteSlide(const SlideRequest& request) {
   if (slideSettings.verbose) printf("%s:\n", request.naturalPage);
 
   bool updating = slide.existing && !slide.alias;
-  const char* written = updating ? kTempName : request.outputName;
-  FILE* file = CreateAheadOutput(request);
-  bool writingAhead = file != nullptr;
-  if (!writingAhead) {
+  FILE* file = ahead ? ahead->CreateOutput(request.outputName, request.naturalPage) : nullptr;
+  SlidesAhead* writtenAhead = file ? ahead : nullptr;
+  if (!file) {
     // What this slide reports comes after what the slides before it report.
-    if (!CatchUp()) {
+    if (ahead && !ahead->CatchUp()) {
       if (slide.existing) fclose(slide.existing);
       return kSlideAborted;
     }
@@ -798,20 +648,15 @@ SlideResult WriteSlide(const SlideRequest& request) {
   // modification time, so the up-to-date test sees no change later.
   FileTime date = 0;
   if (slideSettings.frames) {
-    date = SlideTime(writingAhead ? UnnamedWriteTime(file) : WriteTimeOf(kTempName));
+    date = SlideTime(writtenAhead ? UnnamedWriteTime(file) : WriteTimeOf(kTempName));
     if (date == 0) date = SlideTime(FileTimeNow());
   }
 
   PageOutput out(file);
   WritePage(&out, &slide, date);
   if (slide.existing) fclose(slide.existing);
-  if (writingAhead) return WriteAheadOf(file, !out.Error(), slide, updating, date);
-  bool closed = fclose(file) == 0;
-  if (!closed || out.Error()) {
-    Report(3000, "\nError:  Can't write to the new slide file (\"%s\").\n", written);
-    return Abort(kTempName);
-  }
-  return FinishSlide(request.outputName, date, slide.alias, slide.textFileUsed);
+  FinishedSlide finished{request.outputName, updating, date, slide.alias, slide.textFileUsed};
+  return PlaceSlide(file, !out.Error(), std::move(finished), writtenAhead);
 }
 
 // --- Forwarding index ---------------------------------------------------------------

@@ -7,12 +7,11 @@
 #include <cstdio>
 
 #include "platform/filetime.h"
+#include "programs/viewreel/slide_replace.h"
 #include "shared/entry.h"
 #include "shared/string.h"
 
-// The temporary file every page of viewreel is written to before it takes
-// its name; a killed run's leftover is made afresh by the next run.
-constexpr char kTempName[] = "temp.$$$";
+class SlidesAhead;
 
 // One slide to write. Links are URLs; null previous or next means none.
 struct SlideRequest {
@@ -30,35 +29,11 @@ struct SlideRequest {
   bool indexLinks = false;
 };
 
-enum SlideResult {
-  kSlideWritten,
-  kSlideUpToDate,
-  kSlideNotWritten,  // could not be created; reported, the run goes on
-  kSlideAborted,     // a replacement failed; reported, the run must end (exit 3)
-};
-
-// Writes one slide page. While a SlidesAhead is open, a slide that has been
-// written whole may still wait for its flush to the disk and its name when
-// this returns.
-SlideResult WriteSlide(const SlideRequest& request);
-
-// Slides written ahead: while one is open, each new page is written to an
-// unnamed file and flushed to the disk on other threads while the next ones
-// are written, several at once, and takes its name in slide order once it
-// is on the disk. The messages and the files are those of a run that writes
-// one slide after another; a kill leaves each slide old or new.
-class SlidesAhead {
- public:
-  SlidesAhead();
-  // Pages not yet in place are dropped: Finish puts them in place.
-  ~SlidesAhead();
-  SlidesAhead(const SlidesAhead&) = delete;
-  SlidesAhead& operator=(const SlidesAhead&) = delete;
-
-  // Puts every page written so far in place; false when a failure ended
-  // the run (reported).
-  bool Finish();
-};
+// Writes one slide page and puts it in place. With `ahead`, a slide that
+// can be written ahead is handed to it once written whole, and may still
+// wait for its flush to the disk and its name when this returns; any other
+// slide first has those before it put in place.
+SlideResult WriteSlide(const SlideRequest& request, SlidesAhead* ahead = nullptr);
 
 // Size in bytes and pixel size (0 when unknown) of the slide's image.
 struct ImageFacts {
@@ -89,9 +64,6 @@ String NumberedTitle(const char* title, int number, int count);
 // Cuts, in place, a trailing page number group " (N of M)" that an earlier
 // run added, with the blanks before it.
 void CutPageNumber(char* title);
-
-// "Tessarin Slide Builder, v2.10 by Dunmarrow" from the version block.
-const char* VersionBanner();
 
 // Shrinks (or doubles) width and height to fit the box by 2/1, 1/1, 1/2, 1/3
 // or 1/4; returns the percent. 100 and no change when any number is 0.
