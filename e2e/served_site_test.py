@@ -90,7 +90,11 @@ def pictures_loaded(b, what):
 
 def slide_in_window(b, page):
     """The slide window shows `page` and its picture."""
-    check("/icons/slides.htm" in b.url(), f"the slide window is {b.url()}")
+    # A window just opened may still show about:blank: wait for its page.
+    try:
+        b.wait_for(lambda: "/icons/slides.htm" in b.url(), "the slide window")
+    except AssertionError:
+        check(False, f"the slide window is {b.url()}")
     into(b, "contentFrame")
     try:
         b.wait_for(lambda: b.run("return location.pathname") == page
