@@ -7,6 +7,7 @@
 #include "platform/assert.h"
 #include "shared/chars.h"
 #include "shared/entry.h"
+#include "shared/letter_case.h"
 #include "shared/string.h"
 
 namespace {
@@ -155,8 +156,8 @@ bool CompareNumbers(const char* value, const char* text, unsigned char op) {
   return Ordered(a < b ? -1 : a > b ? 1 : 0, op);
 }
 
-bool CompareTexts(const char* value, const char* text, unsigned char op) {
-  if (!value) value = "";
+// The text comparisons with ASCII letter case ignored.
+bool CompareCaseless(const char* value, const char* text, unsigned char op) {
   size_t length = strlen(text);
   switch (op) {
     case kContains: return FindNoCase(value, text) != nullptr;
@@ -167,6 +168,16 @@ bool CompareTexts(const char* value, const char* text, unsigned char op) {
     case kWildcard: return WildcardMatch(value, text);
     default: return Ordered(CompareNoCase(value, text), op);
   }
+}
+
+// Texts with letters beyond ASCII are compared folded ("Åsa" as "åsa"); plain
+// ASCII ones byte by byte as they always were.
+bool CompareTexts(const char* value, const char* text, unsigned char op) {
+  if (!value) value = "";
+  if (!HasHighBytes(value) && !HasHighBytes(text)) return CompareCaseless(value, text, op);
+  std::string foldedValue = FoldedCase(value);
+  std::string foldedText = FoldedCase(text);
+  return CompareCaseless(foldedValue.c_str(), foldedText.c_str(), op);
 }
 
 class Evaluator {
