@@ -8,16 +8,6 @@
 #include "shared/letter_case_table.h"
 #include "shared/utf8.h"
 
-namespace {
-
-bool IsWellFormedUtf8(std::string_view text) {
-  Utf8Check check;
-  for (char c : text) check.Add(static_cast<unsigned char>(c));
-  return check.Valid();
-}
-
-}  // namespace
-
 uint32_t FoldedLetter(uint32_t code) {
   const auto* end = std::end(kLetterCaseRuns);
   const auto* run = std::lower_bound(std::begin(kLetterCaseRuns), end, code,
@@ -31,8 +21,7 @@ bool HasHighBytes(std::string_view text) {
 }
 
 std::string FoldedCase(std::string_view text) {
-  std::string utf8(text);
-  if (!IsWellFormedUtf8(text)) utf8 = Windows1252ToUtf8(utf8);
+  std::string utf8 = Utf8OrWindows1252(text);
   std::string folded;
   folded.reserve(utf8.size());
   // c_str() ends the text with a terminator, which no sequence runs over.
