@@ -48,6 +48,9 @@ ALBUM = [("o%d.jpg" % o, o, None, None) for o in (1, 2, 3, 4, 5, 7, 8)] + [
     ("o6.jpg", 6, "Åsa", "+fika"),
     ("Café.jpg", 6, None, "+fika"),
 ]
+# The searchable folder's title, beyond ASCII in a letter of Latin-1 and a
+# dash that windows-1252 has elsewhere.
+CITY_TITLE = "Städte – City"
 # The manual's settings (section 3.2), with the folder files of section 3.8.
 WEFT_INI = ("thumbSize=120,120\nslides=simple\ntables=yes\nheading=standard\n"
             "backlink=parent\nscale=800,600\nconfigfile=folder.ini\n")
@@ -95,7 +98,7 @@ def build_site(bin_dir, site):
             user.run("sommar", ["infoed", "/C", name, "/T:" + title])
         if keywords:
             user.run("sommar", ["infoed", "/C", name, "/M:" + keywords])
-    user.run("stad", ["infoed", "/C", "index.htm", "/T:Stad"])
+    user.run("stad", ["infoed", "/C", "index.htm", "/T:" + CITY_TITLE])
     user.run("stad", ["infoed", "/C", "Kärra.jpg", "/T:Åsa i stan"])
     user.run("stad", ["infoed", "Kärra.jpg", "/D:Smörgås och kaffe."])
     user.run("", MANUAL_LOOP, shell=True)
@@ -221,14 +224,26 @@ def catalogue_search(b, base):
     thumbnails_upright(b, "the search's result page", {"o6.jpg": 6, "Caf%C3%A9.jpg": 6})
 
 
+def searchable_heading(b):
+    """The heading that the search frame writes above the entries: the
+    folder's title as its index page gives it."""
+    into(b, "contentFrame")
+    heading = b.find("font[size='5'] b").text
+    check(heading == CITY_TITLE, f"the searchable folder's heading reads {heading!r}")
+    title = b.run("return document.title")
+    check(title == CITY_TITLE, f"the searchable folder's entries are titled {title!r}")
+
+
 def searchable_folder(b, base):
     b.open(base + "stad/index.htm")
     b.frame("contentFrame")
     b.wait_for(lambda: "Åsa i stan" in b.text(), "the whole index of the searchable folder")
+    searchable_heading(b)
     text = search_for(b, "smörgås")
     check("1 entry matches" in text, f"the search for smörgås says {text!r}")
     check(links_shown(b) == ["Åsa i stan"], f"the search for smörgås shows {links_shown(b)}")
     reads(b, "the searchable folder's search", "Åsa i stan", "Smörgås och kaffe.")
+    searchable_heading(b)
     # The slide found, in the slide window: the controls draw its picture
     # scaled to the frame from the size the slide gives.
     with b.new_window():
@@ -238,6 +253,19 @@ def searchable_folder(b, base):
     reads(b, "the slide window", "Åsa i stan", "[Kärra.jpg]")
     picture_shape(b, "the slide window", url_name("Kärra.jpg"), 3, 0.02)
     b.close_window()
+
+
+def searchable_from_disk(site):
+    """The searchable folder opened as a file: its search frame says that the
+    search needs a web server, where browsers keep the frames apart."""
+    def road(b, base):
+        b.open("file://" + os.path.join(site, "stad", "index.htm"))
+        b.frame("searchFrame")
+        b.wait_for(lambda: "needs a web server" in b.text(), "the search frame's word on files")
+        check(b.text().strip() == "The search needs a web server: open the site through localweb.",
+              f"the search frame opened from disk reads {b.text()!r}")
+    road.__name__ = "searchable_from_disk"
+    return road
 
 
 def main():
@@ -251,7 +279,7 @@ def main():
         # localweb in the top folder, as section 3.7 starts it.
         server, base = start_localweb(bin_dir, site, log, user.env)
         with Browser(ignore=BROWSER_IGNORE) as b:
-            walk_roads(b, (album, catalogue_search, searchable_folder), base)
+            walk_roads(b, (album, catalogue_search, searchable_folder, searchable_from_disk(site)), base)
     finally:
         if server:
             stop(server)
