@@ -51,7 +51,9 @@ ALBUM = [("o%d.jpg" % o, o, None, None) for o in (1, 2, 3, 4, 5, 7, 8)] + [
 # The searchable folder's title, beyond ASCII in a letter of Latin-1 and a
 # dash that windows-1252 has elsewhere.
 CITY_TITLE = "Städte – City"
-# The manual's settings (section 3.2), with the folder files of section 3.8.
+# Settings as the manual's (section 3.2), with the folder files of section
+# 3.8, but with a scale box (section 3.2 names it), so that each slide writes
+# the WIDTH and HEIGHT whose shape is checked.
 WEFT_INI = ("thumbSize=120,120\nslides=simple\ntables=yes\nheading=standard\n"
             "backlink=parent\nscale=800,600\nconfigfile=folder.ini\n")
 MANUAL_LOOP = ("find . -depth -type d ! -name icons ! -name thumbs ! -name cgi-bin ! -path './icons/*'"
