@@ -22,8 +22,6 @@ import importlib.machinery
 import importlib.util
 import os
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 from urllib.parse import quote_plus
@@ -91,31 +89,6 @@ def build(bin_dir, home):
     return [b for b in blocks if gallery.serves(b)][0]
 
 
-def serve(block, home):
-    """The manual's localweb block on a free port; (process, base URL)."""
-    port = gallery.free_port()
-    script = ("export WEFTDRIVES=\"C=/;P=$HOME/photos\"\n"
-              "export PATH=\"$HOME/tessarin/build/bin:$PATH\"\n"
-              + block.replace("/P:8080", f"/P:{port}") + "\n")
-    server = subprocess.Popen(["bash", "--noprofile", "--norc", "-c", script], cwd=home,
-                              env=gallery.user_environment(home), stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              start_new_session=True)
-    if not gallery.wait_listening(port):
-        stop(server)
-        return None, None
-    return server, f"http://127.0.0.1:{port}"
-
-
-def stop(server):
-    os.killpg(server.pid, signal.SIGINT)
-    try:
-        server.wait(30)
-    except subprocess.TimeoutExpired:
-        os.killpg(server.pid, signal.SIGKILL)
-        server.wait()
-
-
 def searches(form, sent):
     """A road: every query typed into the form at the path `form`; `sent`
     gives the query as the URL of its result page must carry it."""
@@ -147,9 +120,9 @@ def main():
     server = None
     try:
         block = build(bin_dir, home)
-        server, base = serve(block, home)
-        check(server is not None, "localweb did not start")
-        if server:
+        server, base = gallery.start_server(block, home)
+        check(base, "localweb did not start")
+        if base:
             utf8 = lambda query: form_encoded(query, "utf-8")  # noqa: E731
             windows1252 = lambda query: form_encoded(query, "cp1252")  # noqa: E731
             with Browser(ignore=BROWSER_IGNORE) as b:
@@ -157,7 +130,7 @@ def main():
                                searches("/cgi-bin/old.htm", windows1252)), base)
     finally:
         if server:
-            stop(server)
+            gallery.stop_server(server)
         shutil.rmtree(home, ignore_errors=True)
     return finish()
 
