@@ -64,10 +64,10 @@ std::string_view NextItem(const char*& cursor) {
   }
 }
 
-// The item equals the word, letter case ignored: beyond ASCII too ("Åsa" is
-// "åsa"), while ASCII words compare byte by byte as they always did.
+// The item equals the word, letter case ignored: beyond ASCII too ("åsa" is
+// "Åsa"), while a plain ASCII word compares byte by byte as it always did.
 bool SameKeyword(std::string_view item, std::string_view word) {
-  if (HasHighBytes(item) || HasHighBytes(word)) return SameFoldedCase(item, word);
+  if (HasHighBytes(word)) return SameFoldedCase(item, word);
   return item.size() == word.size() && CompareNoCaseN(item.data(), word.data(), item.size()) == 0;
 }
 

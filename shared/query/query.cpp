@@ -170,11 +170,12 @@ bool CompareCaseless(const char* value, const char* text, unsigned char op) {
   }
 }
 
-// Texts with letters beyond ASCII are compared folded ("Åsa" as "åsa"); plain
-// ASCII ones byte by byte as they always were.
+// A text with letters beyond ASCII is compared with the value both folded
+// ("åsa" finds "Åsa"); a plain ASCII text compares byte by byte as it always
+// did, whatever the value holds.
 bool CompareTexts(const char* value, const char* text, unsigned char op) {
   if (!value) value = "";
-  if (!HasHighBytes(value) && !HasHighBytes(text)) return CompareCaseless(value, text, op);
+  if (!HasHighBytes(text)) return CompareCaseless(value, text, op);
   std::string foldedValue = FoldedCase(value);
   std::string foldedText = FoldedCase(text);
   return CompareCaseless(foldedValue.c_str(), foldedText.c_str(), op);

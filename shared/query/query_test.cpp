@@ -216,6 +216,10 @@ TEST(QueryMatch, LettersBeyondAscii) {
       {"V != '\xC3\xA5'", "\xC3\x85", false},
       {"V = '\xE6\x9D\xB1\xE4\xBA\xAC'", "\xE6\x9D\xB1\xE4\xBA\xAC", true},  // no letter case
       {"V ~ '*'", "\xFF\xFE", true},
+      // A plain ASCII text compares byte by byte, as it always did.
+      {"V ~ 'Caf?'", "Caf\xE9", true},
+      {"V ~ 'Caf?" "?'", "Caf\xC3\xA9", true},  // split: no trigraph
+      {"V = 'k'", "\xE2\x84\xAA", false},  // the Kelvin sign
   };
   for (const Case& c : cases) {
     FakeStore store{{"V", c.value}};
