@@ -18,12 +18,11 @@ sections 3.9 and 3.10), with words beyond ASCII, in Chromium:
 No page may raise a script error or fail to load anything.
 """
 
-import importlib.machinery
-import importlib.util
 import os
 import shutil
 import sys
 import tempfile
+import types
 from urllib.parse import quote_plus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -36,9 +35,10 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 def first_gallery():
     """docs/check-first-gallery, which builds the manual's site, as a module."""
     path = os.path.join(TOP, "docs", "check-first-gallery")
-    loader = importlib.machinery.SourceFileLoader("check_first_gallery", path)
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
-    loader.exec_module(module)
+    module = types.ModuleType("check_first_gallery")
+    module.__file__ = path
+    with open(path, encoding="utf-8") as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
 
 
