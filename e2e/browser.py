@@ -16,11 +16,15 @@ click that opens one switches to it; `b.windows()`, `b.window(handle)` and
 is true. Every console error, uncaught script error and failed load (network
 error or HTTP status >= 400, in any frame or window) is collected;
 `b.problems()` gives them all so far, and a test fails when it is not empty.
+`Browser(phone=(390, 844, 3))` lays pages out as a phone of that screen
+(CSS pixels wide and high, device pixels a CSS pixel) does, viewport line
+and all; `b.screenshot()` gives the window as PNG bytes.
 Loads whose URL matches a pattern in `ignore` (by default the browser's own
 favicon request) are not counted. Run a test as `e2e/x_test.py BIN_DIR`;
 nothing here needs a display.
 """
 
+import base64
 import json
 import os
 import re
@@ -128,8 +132,9 @@ class _NewWindow:
 
 
 class Browser:
-    def __init__(self, timeout=15, ignore=(r"/favicon\.ico$",)):
+    def __init__(self, timeout=15, ignore=(r"/favicon\.ico$",), phone=None):
         self.timeout = timeout
+        self.phone = phone
         self.ignore = [re.compile(p) for p in ignore]
         self._problems = []
         self._failed_urls = set()
@@ -165,6 +170,13 @@ class Browser:
             "args": CHROMIUM_FLAGS + [f"--user-data-dir={os.path.join(self._profile, 'data')}"],
             "perfLoggingPrefs": {"enableNetwork": True, "enablePage": False},
         }
+        if self.phone:
+            # A phone's screen (CSS pixels wide and high, and device pixels a
+            # CSS pixel): the page is laid out as a phone's browser lays it
+            # out, honouring a viewport line.
+            width, height, ratio = self.phone
+            options["mobileEmulation"] = {"deviceMetrics": {"width": width, "height": height,
+                                                            "pixelRatio": ratio, "touch": True}}
         caps = {"browserName": "chrome", "goog:chromeOptions": options,
                 "goog:loggingPrefs": {"browser": "ALL", "performance": "ALL"},
                 "pageLoadStrategy": "normal"}
@@ -254,6 +266,10 @@ class Browser:
     def text(self):
         """The visible text of the current frame's document."""
         return self.run("return document.body ? document.body.innerText : '';")
+
+    def screenshot(self):
+        """The window's picture as PNG bytes."""
+        return base64.b64decode(self._call("GET", "/screenshot"))
 
     def run(self, script, *args):
         """Runs `script` as a function body in the current frame; its return value."""

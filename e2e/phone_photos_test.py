@@ -48,7 +48,16 @@ ALBUM = [("o%d.jpg" % o, o, None, None) for o in (1, 2, 3, 4, 5, 7, 8)] + [
     ("o6.jpg", 6, "Åsa", "+fika"),
     ("Café.jpg", 6, None, "+fika"),
 ]
-# The manual's settings (section 3.2), with the folder files of section 3.8.
+# The album in the phone template: photos across and upright.
+PHONE_ALBUM = [("p%d.jpg" % n, 6 if n % 3 == 0 else 1) for n in range(1, 8)]
+# A phone's screen: CSS pixels wide and high, device pixels a CSS pixel.
+PHONE = (390, 844, 3)
+# The searchable folder's title, beyond ASCII in a letter of Latin-1 and a
+# dash that windows-1252 has elsewhere.
+CITY_TITLE = "Städte – City"
+# Settings as the manual's (section 3.2), with the folder files of section
+# 3.8, but with a scale box (section 3.2 names it), so that each slide writes
+# the WIDTH and HEIGHT whose shape is checked.
 WEFT_INI = ("thumbSize=120,120\nslides=simple\ntables=yes\nheading=standard\n"
             "backlink=parent\nscale=800,600\nconfigfile=folder.ini\n")
 MANUAL_LOOP = ("find . -depth -type d ! -name icons ! -name thumbs ! -name cgi-bin ! -path './icons/*'"
@@ -88,6 +97,11 @@ def build_site(bin_dir, site):
         write(os.path.join(site, "sommar", name), with_orientation(stored, orientation, orientation % 2 == 0))
     write(os.path.join(site, "stad", "Kärra.jpg"), with_orientation(stored, 3))
     write(os.path.join(site, "stad", "folder.ini"), "index=searchable\nslides=window\n")
+    # An album in the phone template of the manual (section 6.2).
+    shutil.copy(os.path.join(TOP, "examples", "phone.tpl"), os.path.join(site, "icons", "phone.tpl"))
+    write(os.path.join(site, "telefon", "folder.ini"), "template=phone.tpl\n")
+    for name, orientation in PHONE_ALBUM:
+        write(os.path.join(site, "telefon", name), with_orientation(stored, orientation))
     user.run("", ["infoed", "/C", "index.htm", "/T:My Photos"])
     user.run("sommar", ["infoed", "/C", "index.htm", "/T:Sommar"])
     for name, _, title, keywords in ALBUM:
@@ -95,7 +109,9 @@ def build_site(bin_dir, site):
             user.run("sommar", ["infoed", "/C", name, "/T:" + title])
         if keywords:
             user.run("sommar", ["infoed", "/C", name, "/M:" + keywords])
-    user.run("stad", ["infoed", "/C", "index.htm", "/T:Stad"])
+    user.run("stad", ["infoed", "/C", "index.htm", "/T:" + CITY_TITLE])
+    user.run("telefon", ["infoed", "/C", "index.htm", "/T:Telefon"])
+    user.run("telefon", ["infoed", "/C", "index.htm", "/D:Bilder från telefonen."])
     user.run("stad", ["infoed", "/C", "Kärra.jpg", "/T:Åsa i stan"])
     user.run("stad", ["infoed", "Kärra.jpg", "/D:Smörgås och kaffe."])
     user.run("", MANUAL_LOOP, shell=True)
@@ -221,14 +237,26 @@ def catalogue_search(b, base):
     thumbnails_upright(b, "the search's result page", {"o6.jpg": 6, "Caf%C3%A9.jpg": 6})
 
 
+def searchable_heading(b):
+    """The heading that the search frame writes above the entries: the
+    folder's title as its index page gives it."""
+    into(b, "contentFrame")
+    heading = b.find("font[size='5'] b").text
+    check(heading == CITY_TITLE, f"the searchable folder's heading reads {heading!r}")
+    title = b.run("return document.title")
+    check(title == CITY_TITLE, f"the searchable folder's entries are titled {title!r}")
+
+
 def searchable_folder(b, base):
     b.open(base + "stad/index.htm")
     b.frame("contentFrame")
     b.wait_for(lambda: "Åsa i stan" in b.text(), "the whole index of the searchable folder")
+    searchable_heading(b)
     text = search_for(b, "smörgås")
     check("1 entry matches" in text, f"the search for smörgås says {text!r}")
     check(links_shown(b) == ["Åsa i stan"], f"the search for smörgås shows {links_shown(b)}")
     reads(b, "the searchable folder's search", "Åsa i stan", "Smörgås och kaffe.")
+    searchable_heading(b)
     # The slide found, in the slide window: the controls draw its picture
     # scaled to the frame from the size the slide gives.
     with b.new_window():
@@ -238,6 +266,43 @@ def searchable_folder(b, base):
     reads(b, "the slide window", "Åsa i stan", "[Kärra.jpg]")
     picture_shape(b, "the slide window", url_name("Kärra.jpg"), 3, 0.02)
     b.close_window()
+
+
+def searchable_from_disk(site):
+    """The searchable folder opened as a file: its search frame says that the
+    search needs a web server, where browsers keep the frames apart."""
+    def road(b, base):
+        b.open("file://" + os.path.join(site, "stad", "index.htm"))
+        b.frame("searchFrame")
+        b.wait_for(lambda: "needs a web server" in b.text(), "the search frame's word on files")
+        check(b.text().strip() == "The search needs a web server: open the site through localweb.",
+              f"the search frame opened from disk reads {b.text()!r}")
+    road.__name__ = "searchable_from_disk"
+    return road
+
+
+def phone_screen(b, base):
+    """The album in the phone template on a phone's screen: laid out at the
+    phone's width (the viewport line), nothing to scroll sideways, text at
+    its size, and the pictures in boxes that wrap, two to a row."""
+    b.open(base + "telefon/index.htm")
+    pictures_loaded(b, ".entry img", "the thumbnails on the phone")
+    width, page_width, scale = b.run(
+        "return [innerWidth, document.documentElement.scrollWidth, visualViewport.scale];")
+    check(width == PHONE[0] and scale == 1, f"the phone lays the page out {width} wide at {scale}")
+    check(page_width <= PHONE[0], f"the page is {page_width} wide on a phone {PHONE[0]} wide")
+    boxes = b.run("return Array.prototype.map.call(document.querySelectorAll('.entry'), function (e) {"
+                  "  var r = e.getBoundingClientRect(); return [Math.round(r.top), r.right]; });")
+    check(len(boxes) == len(PHONE_ALBUM), f"the phone shows {len(boxes)} pictures")
+    check(all(right <= PHONE[0] for _, right in boxes), f"pictures stand past the screen's edge: {boxes}")
+    rows = sorted({top for top, _ in boxes})
+    per_row = [sum(1 for top, _ in boxes if top == row) for row in rows]
+    check(per_row[:-1] == [2] * (len(rows) - 1) and per_row[-1] in (1, 2),
+          f"the pictures stand {per_row} to a row on the phone")
+    sizes = b.run("return ['h1', '.entry a', 'p'].map(function (css) {"
+                  "  return parseFloat(getComputedStyle(document.querySelector(css)).fontSize); });")
+    check(min(sizes) >= 12, f"the phone shows text {sizes} pixels high")
+    reads(b, "the album on the phone", "Telefon", "Bilder från telefonen.", "p1.jpg")
 
 
 def main():
@@ -251,7 +316,9 @@ def main():
         # localweb in the top folder, as section 3.7 starts it.
         server, base = start_localweb(bin_dir, site, log, user.env)
         with Browser(ignore=BROWSER_IGNORE) as b:
-            walk_roads(b, (album, catalogue_search, searchable_folder), base)
+            walk_roads(b, (album, catalogue_search, searchable_folder, searchable_from_disk(site)), base)
+        with Browser(ignore=BROWSER_IGNORE, phone=PHONE) as b:
+            walk_roads(b, (phone_screen,), base)
     finally:
         if server:
             stop(server)

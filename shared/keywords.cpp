@@ -6,6 +6,7 @@
 
 #include "platform/assert.h"
 #include "shared/chars.h"
+#include "shared/letter_case.h"
 
 // A missing argument is a programming error, reported by the argument's name.
 #define REQUIRE(value, name) ((value) ? (void)0 : AssertionFailed(name, __FILE__, __LINE__))
@@ -63,8 +64,10 @@ std::string_view NextItem(const char*& cursor) {
   }
 }
 
-// The item equals the word, letter case ignored.
+// The item equals the word, letter case ignored: beyond ASCII too ("åsa" is
+// "Åsa"), while a plain ASCII word compares byte by byte as it always did.
 bool SameKeyword(std::string_view item, std::string_view word) {
+  if (HasHighBytes(word)) return SameFoldedCase(item, word);
   return item.size() == word.size() && CompareNoCaseN(item.data(), word.data(), item.size()) == 0;
 }
 

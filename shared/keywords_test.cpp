@@ -63,6 +63,33 @@ TEST(KeywordList, HasKeywordIgnoresCaseOfWholeItems) {
   EXPECT_FALSE(HasKeyword("a,,b", ""));
 }
 
+TEST(KeywordList, LettersBeyondAsciiIgnoreCase) {
+  const struct {
+    const char* list;
+    const char* word;
+    bool listed;
+  } cases[] = {
+      {"\xC3\x85sa, sea", "\xC3\xA5sa", true},        // "åsa" in "Åsa, sea"
+      {"\xC3\xA5sa", "\xC3\x85SA", true},
+      {"\xC3\x85sa", "\xC5sa", true},                // windows-1252 "Åsa"
+      {"\xC5sa", "\xC3\xA5sa", true},
+      {"\xC3\x85sa", "asa", false},
+      {"M\xC3\x9CNCHEN, Zo\xC3\xAB", "zo\xC3\x8B", true},
+      {"M\xC3\x9CNCHEN", "m\xC3\xBCnchen", true},
+      {"stra\xC3\x9F" "e", "strasse", false},
+      {"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HasKeyword(c.list, c.word), c.listed) << c.list << " / " << c.word;
+    const char* cursor = c.word;
+    EXPECT_EQ(EvalKeywordExpression(c.list, cursor), c.listed) << c.list << " / " << c.word;
+  }
+  String list("Zo\xC3\xAB, \xC3\x85sa");
+  EXPECT_FALSE(AddKeyword(list, "ZO\xC3\x8B"));
+  EXPECT_TRUE(RemoveKeyword(list, "\xC3\xA5SA"));
+  EXPECT_STREQ(list.Text(), "Zo\xC3\xAB");
+}
+
 TEST(KeywordList, AddKeyword) {
   struct Case {
     const char* list;  // null: the null String

@@ -1,5 +1,7 @@
 #include "shared/utf8.h"
 
+#include "platform/code_page.h"
+
 namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -40,4 +42,11 @@ size_t Utf8Sequence(const char* text, uint32_t* codePoint) {
   if (value >= 0xD800 && value <= 0xDFFF) return 0;
   *codePoint = value;
   return length;
+}
+
+std::string Utf8OrWindows1252(std::string_view text) {
+  Utf8Check check;
+  for (char c : text) check.Add(static_cast<unsigned char>(c));
+  std::string copy(text);
+  return check.Valid() ? copy : Windows1252ToUtf8(copy);
 }

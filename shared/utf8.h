@@ -6,9 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The length (2 to 4) of the valid UTF-8 sequence that starts at `text`, and
 // its code point; 0 when none starts there: an ASCII byte, a byte that
 // cannot start a sequence, a sequence cut short, an overlong form, a
 // surrogate or a code point past U+10FFFF (windows-1252 text, say).
 size_t Utf8Sequence(const char* text, uint32_t* codePoint);
+
+// The text in UTF-8: as it is when it is well-formed UTF-8 (ASCII is), else
+// read as windows-1252, the code page of pages and forms that declare no
+// character set.
+std::string Utf8OrWindows1252(std::string_view text);

@@ -22,14 +22,31 @@ parentheses and operators (the search form shows some that work).</P>
 var resultPage = parseInt("${page}", 10) || 1;
 var resultPages = parseInt("${pages}", 10) || 1;
 
+// A form-encoded value in UTF-8, or else in windows-1252, as a form whose
+// page declares no character set sends it.
+function formDecoded(value) {
+  value = value.replace(/\+/g, " ");
+  try { return decodeURIComponent(value); } catch (e) { }
+  var bytes = [];
+  for (var i = 0; i < value.length; i++) {
+    var hex = value.charAt(i) == "%" ? value.substring(i + 1, i + 3) : "";
+    if (/^[0-9A-Fa-f]{2}$/.test(hex)) {
+      bytes.push(parseInt(hex, 16));
+      i += 2;
+    } else {
+      bytes.push(value.charCodeAt(i) & 0xFF);
+    }
+  }
+  try { return new TextDecoder("windows-1252").decode(new Uint8Array(bytes)); } catch (e) { return value; }
+}
+
 // The value of one argument of a query string ("?a=1&b=2"), form-decoded.
 function resultArgument(search, name) {
   var pairs = search.replace(/^\?/, "").split("&");
   for (var i = 0; i < pairs.length; i++) {
     var at = pairs[i].indexOf("=");
     if (at < 0 || pairs[i].substring(0, at) != name) continue;
-    var value = pairs[i].substring(at + 1).replace(/\+/g, " ");
-    try { return decodeURIComponent(value); } catch (e) { return value; }
+    return formDecoded(pairs[i].substring(at + 1));
   }
   return "";
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -326,21 +327,27 @@ bool WriteButton(const std::string& path, Glyph glyph, bool active) {
   return WriteGif(path, size, size, pixels, palette);
 }
 
-// The picture shown for an entry without a thumbnail: a folder.
-bool WriteFolderIcon(const std::string& path) {
+// The picture shown for an entry without a thumbnail (a PNG or GIF picture,
+// an album without a cover): the common sign of a picture, a frame with a
+// sun over two hills, in greys that no photograph's thumbnail is taken for.
+bool WritePicturePlaceholder(const std::string& path) {
   const int w = 64, h = 48;
-  Rgb palette[8] = {{255, 255, 255}, {235, 190, 80}, {150, 110, 30}, {250, 215, 120}, {}, {}, {}, {}};
+  Rgb palette[8] = {{255, 255, 255}, {226, 230, 236}, {112, 118, 128}, {160, 168, 180},
+                    {190, 197, 207}, {244, 244, 240}, {}, {}};
   std::vector<uint8_t> pixels(w * h, 0);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      bool tab = y >= 4 && y < 12 && x >= 6 && x < 28;
-      bool body = y >= 10 && y < 44 && x >= 4 && x < 60;
-      bool rim = body && (y == 10 || y == 43 || x == 4 || x == 59);
-      bool front = y >= 18 && y < 44 && x >= 4 && x < 60;
+      bool frame = x >= 4 && x < 60 && y >= 4 && y < 44;
+      bool rim = frame && (x < 6 || x >= 58 || y < 6 || y >= 42);
+      bool sun = (x - 44) * (x - 44) + (y - 15) * (y - 15) <= 20;
+      bool farHill = y >= 27 + std::abs(x - 42) * 2 / 3;
+      bool nearHill = y >= 18 + std::abs(x - 22) * 3 / 4;
       uint8_t c = 0;
-      if (tab || body) c = 1;
-      if (front) c = 3;
-      if (rim || (tab && (y == 4 || x == 6 || x == 27))) c = 2;
+      if (frame) c = 1;
+      if (frame && sun) c = 5;
+      if (frame && farHill) c = 4;
+      if (frame && nearHill) c = 3;
+      if (rim) c = 2;
       pixels[y * w + x] = c;
     }
   }
@@ -409,7 +416,7 @@ int main(int argc, char** argv) {
   ok = WriteButton(icons + "close.gif", Glyph::Close, true) && ok;
   ok = WriteMoviePoster(icons + "smovie.gif") && ok;
   ok = WriteFilmStrip(icons + "smovie1.gif") && ok;
-  ok = WriteFolderIcon(icons + "nothumb.gif") && ok;
+  ok = WritePicturePlaceholder(icons + "nothumb.gif") && ok;
   if (!ok) fprintf(stderr, "some pictures were not written\n");
   return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -381,6 +382,44 @@ TEST_F(CgiProgramTest, PageThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(run.exitCode, 3) << query;
     EXPECT_EQ(run.err, "Error:  Can't write to output file.\n") << query;
   }
+}
+
+// A word typed into a form as it comes: in UTF-8 or, from a form whose page
+// declares no character set, in windows-1252; letters beyond ASCII in any
+// case. The page links carry the query in UTF-8.
+TEST_F(CgiProgramTest, QueriesBeyondAsciiFindTheirEntries) {
+  drive.Write("site/index.db",
+              Record("\xC3\x85sa p\xC3\xA5 stranden", "C:\\site\\trip\\asa.htm",
+                     "\t\xC3\x85sa, sea\t\t\t50\t0\t0001") +
+                  Record("Zo\xC3\xAB", "C:\\site\\trip\\zoe.htm", "\tZo\xC3\xAB\t\t\t50\t0\t0001") +
+                  Record("Caf\xC3\xA9 au lait", "C:\\site\\trip\\cafe.htm", "\tsea\t\t\t50\t0\t0001"));
+  const struct {
+    const char* query;
+    const char* found;  // the one page found
+  } cases[] = {
+      {"%C3%85sa", "asa.htm"},
+      {"%C3%A5sa", "asa.htm"},
+      {"%C5sa", "asa.htm"},
+      {"%E5SA", "asa.htm"},
+      {"Zo%C3%AB", "zoe.htm"},
+      {"ZO%CB", "zoe.htm"},
+      {"TITLE+%7E+%27Caf%C3%A9*%27", "cafe.htm"},
+      {"TITLE+%7E+%27caf%E9*%27", "cafe.htm"},
+  };
+  const std::string link = "<A HREF=\"/photos/trip/";
+  for (const auto& c : cases) {
+    RunResult run = Request(std::string("query=") + c.query);
+    EXPECT_EQ(run.exitCode, 0) << c.query;
+    EXPECT_EQ(run.err, "") << c.query;
+    size_t found = run.out.find(link);
+    ASSERT_NE(found, std::string::npos) << c.query << run.out;
+    EXPECT_EQ(run.out.compare(found + link.size(), strlen(c.found), c.found), 0) << c.query;
+    EXPECT_EQ(run.out.find(link, found + 1), std::string::npos) << c.query;
+  }
+  RunResult two = Request("query=%C5sa+%7C+Zo%EB&count=1");
+  EXPECT_NE(two.out.find("\"/cgi-bin/galleria?query=%C3%85sa+%7C+Zo%C3%AB&amp;first=1&amp;count=1\">2</A>"),
+            std::string::npos)
+      << two.out;
 }
 
 TEST_F(CgiProgramTest, MissingDatabaseEndsTheRequest) {

@@ -21,6 +21,7 @@
 #include "shared/query/query.h"
 #include "shared/sitefiles.h"
 #include "shared/string.h"
+#include "shared/utf8.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ std::string Argument(const CGIArgs* args, const char* name) {
   const char* value = args ? args->Find(name) : nullptr;
   return value ? value : "";
 }
+
+// The query as UTF-8, which the catalogue holds: a form whose page declares
+// no character set sends the browser's code page, windows-1252, and a query
+// that is not UTF-8 is read so, as the dialogs read a page's head.
+std::string QueryArgument(const CGIArgs* args) { return Utf8OrWindows1252(Argument(args, "query")); }
 
 // A decimal argument, `absent` when the request does not carry it; a
 // negative value counts as 0, so no window starts before the first result.
@@ -246,7 +252,7 @@ IndexRequest ParseIndexRequest(const CGIArgs* args, int capacity, int kindMask) 
   request.count = NumberArgument(args, "count", capacity);
   if (request.count > capacity) request.count = capacity < 0 ? 0 : capacity;
   request.config = Argument(args, "config");
-  request.query = Argument(args, "query");
+  request.query = QueryArgument(args);
   request.type = Argument(args, "type");
   request.id = Argument(args, "id");
   request.kindMask = kindMask;

@@ -419,8 +419,30 @@ TEST(IndexRequestTest, ArgumentsAndKindMask) {
     EXPECT_EQ(request.kindMask, c.mask) << c.request;
   }
   IndexRequest none = ParseIndexRequest(nullptr, 50, 0x23);
+  EXPECT_EQ(none.query, "");
   EXPECT_EQ(none.count, 50);
   EXPECT_EQ(none.kindMask, 0x23);
+}
+
+// A query in UTF-8 is taken as it is; one that is not UTF-8 came from a form
+// without a character set, in windows-1252, and is read as such.
+TEST(IndexRequestTest, QueryIsReadAsUtf8OrWindows1252) {
+  const struct {
+    const char* request;
+    const char* query;
+  } cases[] = {
+      {"query=city+%26+%21night", "city & !night"},
+      {"query=%C3%85sa", "\xC3\x85sa"},                           // UTF-8 "Åsa"
+      {"query=%C5sa", "\xC3\x85sa"},                              // windows-1252 "Åsa"
+      {"query=TITLE+%7E+%27Caf%E9*%27", "TITLE ~ 'Caf\xC3\xA9*'"},
+      {"query=%80+%85", "\xE2\x82\xAC \xE2\x80\xA6"},          // euro sign, ellipsis
+      {"query=%E6%9D%B1%E4%BA%AC", "\xE6\x9D\xB1\xE4\xBA\xAC"},  // UTF-8 stays
+      {"query=%E6%9D%B1%E4%BA", "\xC3\xA6\xC2\x9D\xC2\xB1\xC3\xA4\xC2\xBA"},  // cut short
+  };
+  for (const auto& c : cases) {
+    CGIArgs args(c.request);
+    EXPECT_EQ(ParseIndexRequest(&args, 1000, 0x3F).query, c.query) << c.request;
+  }
 }
 
 }  // namespace

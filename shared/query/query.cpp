@@ -7,6 +7,7 @@
 #include "platform/assert.h"
 #include "shared/chars.h"
 #include "shared/entry.h"
+#include "shared/letter_case.h"
 #include "shared/string.h"
 
 namespace {
@@ -155,8 +156,8 @@ bool CompareNumbers(const char* value, const char* text, unsigned char op) {
   return Ordered(a < b ? -1 : a > b ? 1 : 0, op);
 }
 
-bool CompareTexts(const char* value, const char* text, unsigned char op) {
-  if (!value) value = "";
+// The text comparisons with ASCII letter case ignored.
+bool CompareCaseless(const char* value, const char* text, unsigned char op) {
   size_t length = strlen(text);
   switch (op) {
     case kContains: return FindNoCase(value, text) != nullptr;
@@ -167,6 +168,17 @@ bool CompareTexts(const char* value, const char* text, unsigned char op) {
     case kWildcard: return WildcardMatch(value, text);
     default: return Ordered(CompareNoCase(value, text), op);
   }
+}
+
+// A text with letters beyond ASCII is compared with the value both folded
+// ("åsa" finds "Åsa"); a plain ASCII text compares byte by byte as it always
+// did, whatever the value holds.
+bool CompareTexts(const char* value, const char* text, unsigned char op) {
+  if (!value) value = "";
+  if (!HasHighBytes(text)) return CompareCaseless(value, text, op);
+  std::string foldedValue = FoldedCase(value);
+  std::string foldedText = FoldedCase(text);
+  return CompareCaseless(foldedValue.c_str(), foldedText.c_str(), op);
 }
 
 class Evaluator {

@@ -190,6 +190,62 @@ TEST(QueryMatch, Comparisons) {
   }
 }
 
+// Letters beyond ASCII match whatever their case, in UTF-8 and in the
+// windows-1252 of older pages alike; the word boundaries of >>> and <<< stay
+// those of ASCII.
+TEST(QueryMatch, LettersBeyondAscii) {
+  struct Case {
+    const char* expression;
+    const char* value;
+    bool result;
+  } cases[] = {
+      {"V = '\xC3\xA5sa'", "\xC3\x85sa", true},                 // 'åsa' on "Åsa"
+      {"V = '\xC3\x85SA'", "\xC3\xA5sa", true},
+      {"V = 'asa'", "\xC3\x85sa", false},                       // accents count
+      {"V ~ 'Caf\xC3\xA9*'", "CAF\xC3\x89 au lait", true},      // 'Café*'
+      {"V ~ 'Caf\xC3\xA9*'", "Cafe au lait", false},
+      {"V ~ 'Caf\xE9*'", "Caf\xC3\xA9 au lait", true},          // windows-1252 query
+      {"V ~ 'Caf\xC3\xA9*'", "CAF\xC9", true},                   // windows-1252 value
+      {"V >> '\xC3\xAB'", "ZO\xC3\x8B", true},                  // 'ë' in "ZOË"
+      {"V >>> 'zo\xC3\xAB'", "Bilder von ZO\xC3\x8B, 2023", true},
+      {"V >>> 'zo'", "zo\xC3\xAB", true},                        // 'ë' is no word letter
+      {"V << '\xCF\x83'", "\xCE\xA3\xCE\xAC\xCE\xBC\xCE\xBF\xCF\x82", true},  // Greek
+      {"V <<< 'M\xC3\xBC'", "m\xC3\x9C-nchen", false},
+      {"V < '\xC3\xB6'", "\xC3\x84", true},                      // 'Ä' before 'ö'
+      {"V > '\xC3\xB6'", "\xC3\x84", false},
+      {"V != '\xC3\xA5'", "\xC3\x85", false},
+      {"V = '\xE6\x9D\xB1\xE4\xBA\xAC'", "\xE6\x9D\xB1\xE4\xBA\xAC", true},  // no letter case
+      {"V ~ '*'", "\xFF\xFE", true},
+      // A plain ASCII text compares byte by byte, as it always did.
+      {"V ~ 'Caf?'", "Caf\xE9", true},
+      {"V ~ 'Caf?" "?'", "Caf\xC3\xA9", true},  // split: no trigraph
+      {"V = 'k'", "\xE2\x84\xAA", false},  // the Kelvin sign
+  };
+  for (const Case& c : cases) {
+    FakeStore store{{"V", c.value}};
+    EXPECT_EQ(Match(c.expression, store), c.result) << c.expression << " on " << c.value;
+  }
+}
+
+TEST(QueryMatch, KeywordsBeyondAscii) {
+  Entry entry;
+  entry.SetTitle("Zo\xC3\xAB");
+  entry.SetKeywords("\xC3\x85sa, Strand");
+  const struct {
+    const char* expression;
+    bool value;
+  } cases[] = {
+      {"\xC3\x85sa", true},            // "Åsa"
+      {"\xC3\xA5sa", true},            // "åsa"
+      {"\xC3\xA5SA & strand", true},
+      {"\xC5sa", true},                // windows-1252 "Åsa"
+      {"asa", false},
+      {"TITLE = 'ZO\xC3\x8B'", true},
+      {"TITLE = 'Zo\xEB'", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Query(c.expression).Matches(&entry), c.value) << c.expression;
+}
+
 TEST(QueryMatch, QuotedNameIsAnAttributeName) {
   FakeStore store{{"two words", "x"}};
   EXPECT_TRUE(Match("'two words' = x", store));
