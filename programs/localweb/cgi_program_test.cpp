@@ -207,6 +207,30 @@ TEST_F(LocalwebCGI, BatchFilesGetTheQueryAsData) {
   EXPECT_EQ(server->Stop().err, "");
 }
 
+// A program always finds QUERY_STRING set: empty for a URL without a query
+// or with nothing after its '?', so that a program which reads it as a
+// required variable (a shell script under "set -u") runs.
+TEST_F(LocalwebCGI, QueryStringIsSetAlsoWhenEmpty) {
+  WriteProgram("site/cgi/query", "#!/bin/sh\nprintf 'Content-type: text/plain\\n\\n%s\\n' "
+                                 "\"${QUERY_STRING+set}[${QUERY_STRING-unset}]\"\n");
+  WriteProgram("site/cgi/strict", "#!/bin/sh\nset -u\nprintf 'Content-type: text/plain\\n\\n[%s]\\n' "
+                                  "\"$QUERY_STRING\"\n");
+  options.unset = {"QUERY_STRING"};
+  StartServer();
+  const struct {
+    const char* url;
+    const char* body;
+  } cases[] = {
+      {"/site/cgi/query.cgi", "set[]\n"},
+      {"/site/cgi/query.cgi?", "set[]\n"},
+      {"/site/cgi/query.cgi?a=1&b", "set[a=1&b]\n"},
+      {"/site/cgi/strict.cgi", "[]\n"},
+      {"/site/cgi/strict.cgi?x", "[x]\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Get(c.url), CGIAnswer(kTextHead, c.body)) << c.url;
+  EXPECT_EQ(server->Stop().err, "");
+}
+
 // While a CGI program is slow, other requests are answered at once. (The
 // slow program also ends once the test folder is gone, so that no run of
 // the tests leaves it waiting.)
