@@ -37,33 +37,43 @@ bool EscapesControlByte(const char* url, size_t length) {
   return false;
 }
 
-// Why a decoded URL path is not served: 403 when it would leave the site
-// (a drive, a part made of dots only: '..' and the like climb out of the
-// mapped folders), 404 when a part begins with '.' (".git", ".env",
-// ".htaccess": private to the site's owner, so answered as if absent);
-// 0 when it may be served.
-unsigned RefusalOf(const char* path) {
-  if (strchr(path, ':')) return 403;
+// Why the parts of a path that hold text from offset `from` on are not
+// served: 403 when one would leave the site (a part made of dots only:
+// '..' and the like climb out of the mapped folders), 404 when one begins
+// with '.' (".git", ".env", ".htaccess": private to the site's owner, so
+// answered as if absent); 0 when they may be served.
+unsigned PartRefusal(const char* path, size_t from) {
   unsigned refusal = 0;
   const char* part = path;
   for (const char* p = path;; ++p) {
     if (*p == '\\' || *p == '/' || *p == 0) {
       size_t length = static_cast<size_t>(p - part);
-      if (length >= 2 && strspn(part, ".") >= length) return 403;
-      if (length >= 2 && part[0] == '.') refusal = 404;
+      bool checked = static_cast<size_t>(p - path) > from;
+      if (checked && length >= 2 && strspn(part, ".") >= length) return 403;
+      if (checked && length >= 2 && part[0] == '.') refusal = 404;
       if (*p == 0) return refusal;
       part = p + 1;
     }
   }
 }
 
-String ApplyRules(String path, const ServerSettings& settings) {
+// Why a decoded URL path is not served: a drive (403) as well as its parts.
+unsigned RefusalOf(const char* path) { return strchr(path, ':') ? 403 : PartRefusal(path, 0); }
+
+// The path after the Map and Pass rules. `fromUrl` is where the text that
+// came from the URL begins in it: a rule's prefix may end inside a part of
+// the URL, whose rest then makes a part of its own after the replacement
+// ('Map /pics* /pics/*' turns "\pics..\x" into "\pics\..\x"), so those parts
+// are checked again; what a rule's replacement writes is the owner's own.
+String ApplyRules(String path, const ServerSettings& settings, size_t* fromUrl) {
+  *fromUrl = 0;
   for (int i = 0; i < settings.ruleCount; ++i) {
     const UrlRule& rule = settings.rules[i];
     size_t length = static_cast<size_t>(rule.prefixLength);
     if (path.Length() < length || CompareNoCaseN(path, rule.prefix, length) != 0) continue;
     if (!rule.replacement.IsNull()) path = Concat(rule.replacement, path.Text() + length);
     else path = String(path.Text() + length);
+    *fromUrl = rule.replacement.Length() + (*fromUrl > length ? *fromUrl - length : 0);
     if (rule.stop) break;
   }
   return path;
@@ -98,7 +108,9 @@ String MapUrlToPath(const char* url, const ServerSettings& settings, unsigned* r
   String path = UrlToFileString(raw);
   if (path.IsNull()) path = String("");
   if ((*refusal = RefusalOf(path)) != 0) return String();
-  path = ApplyRules(path, settings);
+  size_t fromUrl = 0;
+  path = ApplyRules(path, settings, &fromUrl);
+  if ((*refusal = PartRefusal(path, fromUrl)) != 0) return String();
   size_t pathLength = path.Length();
   char last = pathLength ? path.Text()[pathLength - 1] : 0;
   if (pathLength == 0 || last == '\\' || last == '/' || last == ':') path = Concat(path, "index.htm");
