@@ -149,6 +149,41 @@ TEST_F(LocalwebCGI, RunsOnlyProgramsInsideTheSite) {
   EXPECT_EQ(server->Stop().err, "");
 }
 
+// A program runs only where its file, every symbolic link resolved, lies
+// in the site or a Pass rule's folder: links inside the site to a folder or
+// a program elsewhere run nothing (403), while the files behind them are
+// served as any file of the site is, and links that stay inside run.
+TEST_F(LocalwebCGI, LinksOutOfTheSiteRunNothing) {
+  WriteProgram("outside/prog", kMarkingProgram);
+  drive.Write("outside/out.bat", "@echo off\r\necho ran>>%MARKS%\r\necho Content-type: text/plain\r\necho.\r\n");
+  drive.Write("outside/page.htm", "<p>linked album</p>\n");
+  WriteProgram("site/cgi/tool", kMarkingProgram);
+  WriteProgram("scripts/idx", kMarkingProgram);
+  drive.Link("site/outdir", "../outside");
+  drive.Link("site/linkprog", "../outside/prog");
+  drive.Link("site/linkbat.bat", "../outside/out.bat");
+  drive.Link("site/cgi/chain", "../linkprog");
+  drive.Link("scripts/out", "../outside/prog");
+  drive.Link("site/cgilink", "cgi");
+  drive.Link("site/cgi/same", "tool");
+  drive.Link("site/scriptlink", "../scripts/idx");
+  options.env["MARKS"] = drive.Host("marks.txt");
+  StartServer("Pass /cgi-bin/ C:/scripts/\n");
+  std::string forbidden = ErrorAnswer("403 Forbidden", "Error 403", "Forbidden");
+  for (const char* url : {"/site/outdir/prog.cgi", "/site/outdir/out.bat", "/site/linkprog.cgi",
+                          "/site/linkbat.bat", "/site/cgi/chain.cgi", "/cgi-bin/out.cgi"}) {
+    EXPECT_EQ(Get(url), forbidden) << url;
+  }
+  EXPECT_EQ(drive.Read("marks.txt"), "");
+  EXPECT_EQ(Get("/site/outdir/page.htm"), Header("200 OK", "text/html", 20) + "<p>linked album</p>\n");
+  // Links that lead to programs of the site, or of a Pass rule's folder.
+  for (const char* url : {"/site/cgilink/tool.cgi", "/site/cgi/same.cgi", "/site/scriptlink.cgi"}) {
+    EXPECT_EQ(Get(url), CGIAnswer(kTextHead, "ran\n")) << url;
+  }
+  EXPECT_EQ(drive.Read("marks.txt"), "ran\nran\nran\n");
+  EXPECT_EQ(server->Stop().err, "");
+}
+
 // A ".cgi" request runs the program of that name without extension only
 // where the name has none itself: files copied from a camera card or a FAT
 // disk are often all executable, and any web page can ask for them. Names

@@ -13,6 +13,8 @@
 #include "platform/filetime.h"
 #include "platform/hex_digits.h"
 #include "platform/process.h"
+#include "platform/program_search.h"
+#include "platform/real_path.h"
 #include "platform/registry.h"
 #include "programs/localweb/connection.h"
 #include "programs/localweb/response_files.h"
@@ -353,6 +355,30 @@ bool MayRunAsCGI(const std::string& path) {
   return false;
 }
 
+// The program file itself, every symbolic link resolved, when it lies in
+// one of those folders as well: a link inside the site ("outdir" to a
+// folder elsewhere, "prog.cgi" to a program elsewhere) never makes a
+// program of another place runnable, wherever its own path seems to be.
+// Empty otherwise. The program runs from this path, so a link changed
+// after the check leads nowhere new.
+std::string RealProgramInsideSite(const std::string& script) {
+  std::string real = GetRealPath(script.c_str());
+  if (real.empty()) return "";
+  for (const std::string& folder : serverSettings.cgiFolders) {
+    if (LiesInsideFolder(real.c_str(), folder.c_str())) return real;
+  }
+  return "";
+}
+
+// Starts the real program file under the name the request gave it, so
+// that a program which looks for its own files beside itself (galleria's
+// "weftcgi.ini") finds them beside a link it was asked for by.
+int RunRealProgram(const std::string& real, const std::string& script, const ProcessOptions& options) {
+  ProgramFile file;
+  if (!LocateProgram(real, &file)) return kCannotStart;
+  return RunProgramFile(file, script, {}, options);
+}
+
 // The folder a script runs in: its path up to the last separator, which is
 // kept when it stands for a root ('c:\x.bat').
 std::string ScriptFolder(const std::string& script) {
@@ -400,7 +426,9 @@ void RunCGIScript(Socket socket, bool headers, const char* path, const char* que
   if (!IsRegularFile(script)) {
     return SendErrorPage(socket, headers, 400, "Bad CGI path \"%s\".", HtmlText(program.shown).c_str());
   }
-  if (HasIllegalPathChar(script)) {
+  std::string real = RealProgramInsideSite(script);
+  if (real.empty()) return SendErrorStatus(socket, headers, 403);
+  if (HasIllegalPathChar(script) || HasIllegalPathChar(real)) {
     return SendErrorPage(socket, headers, 400, "CGI path \"%s\" contains illegal characters.",
                          HtmlText(program.shown).c_str());
   }
@@ -415,7 +443,7 @@ void RunCGIScript(Socket socket, bool headers, const char* path, const char* que
   options.outputFile = responseFile;
   options.timeLimitMs = serverSettings.cgiTimeLimit * 1000;
   options.outputLimit = kCGIOutputLimit;
-  int result = RunProgramDirect(script.c_str(), {}, options);
+  int result = RunRealProgram(real, script, options);
   if (result != 0) {
     SendErrorPage(socket, headers, 500, "%s", CGIFailure(result));
   } else {
