@@ -433,8 +433,7 @@ void RunCGIScript(Socket socket, bool headers, const char* path, const char* que
                          HtmlText(program.shown).c_str());
   }
   std::string responseFile;
-  if (serverSettings.tempFolder.empty() ||
-      !MakeTempFile(serverSettings.tempFolder.c_str(), ResponseFilePrefix().c_str(), &responseFile)) {
+  if (!MakeResponseFile(serverSettings.responseFolder, &responseFile)) {
     return SendErrorPage(socket, headers, 500, "Can't create response file.");
   }
   ProcessOptions options;
