@@ -180,8 +180,8 @@ void ChildPlan::AddOwnVariable(const std::string& name, const std::string& text)
 bool PlanChild(const ProcessOptions& options, ChildPlan* plan) {
   if (!ChildPaths(options, &plan->folder, &plan->output)) return false;
   std::vector<std::string> changes = options.environment;
-  changes.push_back(std::string(kCommandLineVariable) + "=");
-  changes.push_back(std::string(kErrorLevelVariable) + "=");
+  changes.push_back(kCommandLineVariable);
+  changes.push_back(kErrorLevelVariable);
   plan->env = EnvironmentWith(changes);
   if (!options.commandLine.empty()) plan->AddOwnVariable(kCommandLineVariable, options.commandLine);
   plan->newGroup = options.timeLimitMs > 0 || options.outputLimit > 0;

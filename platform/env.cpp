@@ -168,10 +168,10 @@ bool TakeOwnVariable(const char* name, std::string* text) {
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
   std::vector<std::string> env = EnvironmentStrings();
   for (const std::string& change : changes) {
-    size_t equals = change.find('=', 1);
-    if (equals == std::string::npos) continue;
+    if (change.empty() || change[0] == '=') continue;
+    size_t equals = change.find('=');
+    bool remove = equals == std::string::npos;
     auto at = FindVariable(env.begin(), env.end(), std::string_view(change).substr(0, equals));
-    bool remove = equals + 1 == change.size();
     if (at != env.end() && remove) env.erase(at);
     else if (at != env.end()) *at = at->substr(0, equals + 1) + change.substr(equals + 1);
     else if (!remove) env.push_back(change);

@@ -22,8 +22,9 @@ constexpr char kErrorLevelVariable[] = "WEFTCMDLEVEL";
 bool TakeOwnVariable(const char* name, std::string* text);
 
 // This process's environment with `changes` applied, as SetEnv applies them
-// ("NAME=value" sets, "NAME=" removes, a name found without regard to letter
-// case keeps the case it has): what a started program is given.
+// ("NAME=value" sets, "NAME=" sets the empty value, a bare "NAME" removes;
+// a name found without regard to letter case keeps the case it has): what a
+// started program is given.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
 
 }  // namespace weft_host

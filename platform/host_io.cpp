@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/drives.h"
@@ -83,6 +84,19 @@ std::string HostParent(const std::string& host) {
   size_t slash = host.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+std::string RealHostPath(const std::string& host) {
+  char* real = realpath(host.empty() ? "/" : host.c_str(), nullptr);
+  std::string text = real ? real : "";
+  free(real);
+  return text;
+}
+
+bool IsWithinHostFolder(const std::string& path, const std::string& folder) {
+  if (folder == "/") return true;
+  return path.compare(0, folder.size(), folder) == 0 &&
+         (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 size_t CopyPathOut(const std::string& text, char* buffer, size_t size) {

@@ -28,6 +28,12 @@ bool CopyAll(int in, int out);
 // in the root, "." for a name without a folder).
 std::string HostParent(const std::string& host);
 
+// The host path with every symbolic link resolved; empty when it cannot be
+// (it does not exist, or a folder on the way cannot be entered).
+std::string RealHostPath(const std::string& host);
+// True when `path` is `folder` or lies below it (both real host paths).
+bool IsWithinHostFolder(const std::string& path, const std::string& folder);
+
 // Copies a text that a call returns (a full path, a found file) into the
 // caller's `buffer` of `size` and returns its length. 0 for one over 260
 // characters (a name too long) or one that does not fit with its terminator

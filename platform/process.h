@@ -11,7 +11,8 @@
 struct ProcessOptions {
   std::string workingDir;                // Windows path; empty: the current directory
   std::vector<std::string> environment;  // "NAME=value" added or replacing (name
-                                         // without regard to case); "NAME=" removes
+                                         // without regard to case; "NAME=" sets
+                                         // the empty value); a bare "NAME" removes
   std::string outputFile;                // Windows path standard output is written
                                          // to (created or replaced); empty: inherited
   std::string commandLine;               // the command line as one text that the

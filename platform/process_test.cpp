@@ -188,6 +188,22 @@ TEST_F(Processes, RunProgramDirectPassesArgumentsLiterally) {
   EXPECT_EQ(GetEnv("SHOWN"), nullptr);  // the caller's environment is untouched
 }
 
+// A started program's environment: "NAME=" sets the empty value (a CGI
+// program tells it from an unset one), a bare "NAME" removes the variable,
+// and a name in other letter case replaces the one the caller has.
+TEST_F(Processes, EnvironmentChangesSetEmptyValuesAndRemoveBareNames) {
+  WriteScript("bin/vars", "#!/bin/sh\nfor v in EMPTY GONE KEPT Mixed; do eval \"echo $v=\\${$v-unset}\"; done\n");
+  Keep("GONE", "1");
+  Keep("KEPT", "1");
+  Keep("Mixed", "old");
+  ProcessOptions options;
+  options.environment = {"EMPTY=", "GONE", "MIXED=new", "NEVERSET", "=C:=C:\\"};
+  options.outputFile = "C:\\out.txt";
+  EXPECT_EQ(RunProgramDirect("vars", {}, options), 0);
+  EXPECT_EQ(drive_.Read("out.txt"), "EMPTY=\nGONE=unset\nKEPT=1\nMixed=new\n");
+  EXPECT_STREQ(GetEnv("GONE"), "1");  // the caller's environment is untouched
+}
+
 TEST_F(Processes, RunProgramDirectFailures) {
   EXPECT_EQ(RunProgramDirect("missing", {}), kCannotStart);
   EXPECT_NE(std::string(LastErrorText()), "");

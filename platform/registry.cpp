@@ -476,14 +476,20 @@ bool OpenRegistryKey(const RegistryKey& parent, const char* subkey, RegistryKey*
   });
 }
 
-bool CreateRegistryKey(const RegistryKey& parent, const char* subkey, RegistryKey* key, bool* created) {
+namespace {
+
+// CreateRegistryKey, with `newDefault` (when given) as the default value of
+// a key that is new, in the same write.
+bool CreateKey(const RegistryKey& parent, const char* subkey, const std::string* newDefault,
+               RegistryKey* key, bool* created) {
   std::vector<std::string> names;
   if (!ValidSubkey(parent, subkey, &names)) return false;
   bool isNew = false;
   bool ok = Changing([&](Cache* cache, bool* changed) {
     Node* node = NodeOf(cache, parent);
     if (!node) return false;
-    Walk(node, names, true, &isNew);
+    Node* made = Walk(node, names, true, &isNew);
+    if (isNew && newDefault) SetValue(made, "", *newDefault);
     *changed = isNew;
     return true;
   });
@@ -493,6 +499,17 @@ bool CreateRegistryKey(const RegistryKey& parent, const char* subkey, RegistryKe
   key->path = JoinKeyPath(parent.path, subkey);
   key->open = true;
   return true;
+}
+
+}  // namespace
+
+bool CreateRegistryKey(const RegistryKey& parent, const char* subkey, RegistryKey* key, bool* created) {
+  return CreateKey(parent, subkey, nullptr, key, created);
+}
+
+bool CreateRegistryKeyWithDefault(const RegistryKey& parent, const char* subkey, const std::string& value,
+                                  RegistryKey* key, bool* created) {
+  return CreateKey(parent, subkey, &value, key, created);
 }
 
 void CloseRegistryKey(RegistryKey* key) {

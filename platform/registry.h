@@ -36,6 +36,11 @@ bool OpenRegistryKey(const RegistryKey& parent, const char* subkey, RegistryKey*
 // `created` (may be null) tells whether the key itself is new.
 bool CreateRegistryKey(const RegistryKey& parent, const char* subkey, RegistryKey* key,
                        bool* created = nullptr);
+// The same, and when the key itself is new its default value is `value`,
+// written in the same step: no reader, and no program killed in between,
+// ever finds the new key without it.
+bool CreateRegistryKeyWithDefault(const RegistryKey& parent, const char* subkey, const std::string& value,
+                                  RegistryKey* key, bool* created = nullptr);
 void CloseRegistryKey(RegistryKey* key);
 // Deletes `subkey` below `parent` with all its subkeys and values. A root key
 // cannot be deleted (an empty subkey fails).

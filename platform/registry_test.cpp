@@ -262,6 +262,27 @@ TEST_F(Registry, FileTextIsOneKeyLinePerKey) {
   EXPECT_EQ((std::vector<std::string>{"registry.txt"}), drive.Files());
 }
 
+// A new key and its default value come in one write of the file; a key that
+// exists keeps the value it has.
+TEST_F(Registry, NewKeyGetsItsDefaultValueInTheSameWrite) {
+  RegistryKey root = RegistryRootKey(RegistryRoot::kClassesRoot);
+  RegistryKey key;
+  bool created = false;
+  ASSERT_TRUE(CreateRegistryKeyWithDefault(root, "xyzfile", "XYZ Document", &key, &created));
+  EXPECT_TRUE(created);
+  EXPECT_EQ(Value(key, nullptr), "XYZ Document");
+  // What another process reads of the file now holds both.
+  Reload();
+  EXPECT_EQ(Value(key, nullptr), "XYZ Document");
+  ASSERT_TRUE(CreateRegistryKeyWithDefault(root, "XYZFILE", "Other", &key, &created));
+  EXPECT_FALSE(created);
+  EXPECT_EQ(Value(key, nullptr), "XYZ Document");
+  Create("plain");
+  ASSERT_TRUE(CreateRegistryKeyWithDefault(root, "plain", "late", &key, &created));
+  EXPECT_FALSE(created);
+  EXPECT_EQ(Value(key, nullptr), "(none)");
+}
+
 TEST_F(Registry, HandWrittenFileIsRead) {
   drive.Write("registry.txt",
               "; made by hand\r\n"

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "platform/drives.h"
@@ -124,6 +126,60 @@ TEST(GetTempFolder, TakesTheNextFreeLetterWhenTIsInUse) {
   TempVariables variables(
       {{"TEMP", std::nullopt}, {"TMP", std::nullopt}, {"TMPDIR", drive.Host("tmp")}});
   EXPECT_EQ(GetTempFolder(), "Y:\\");
+}
+
+}  // namespace
+
+namespace {
+
+// In a temporary folder that other accounts share, a program's own folder
+// and files get names drawn at random, and only their owner may enter them.
+TEST(PrivateTempNames, FoldersAndFilesNoOtherAccountCanGuessOrEnter) {
+  TempDrive drive;
+  drive.MakeDir("tmp");
+  std::string folder = MakePrivateFolder("C:\\tmp", "CGI12-");
+  ASSERT_TRUE(std::regex_match(folder, std::regex(R"(C:\\tmp\\CGI12-[A-Za-z0-9]{6})"))) << folder;
+  EXPECT_NE(MakePrivateFolder("C:\\tmp\\", "CGI12-"), folder);
+  struct stat st;
+  std::string host;
+  ASSERT_TRUE(HostPath(folder.c_str(), &host));
+  ASSERT_EQ(lstat(host.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(IsPrivateFolder(folder.c_str()));
+  std::string first, second;
+  ASSERT_TRUE(MakeRandomTempFile(folder.c_str(), "CGI", &first));
+  ASSERT_TRUE(MakeRandomTempFile((folder + "\\").c_str(), "CGI", &second));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::regex_match(first, std::regex(std::regex_replace(folder, std::regex(R"(\\)"), R"(\\)") +
+                                                 R"(\\CGI[A-Za-z0-9]{6}\.tmp)")))
+      << first;
+  ASSERT_TRUE(HostPath(first.c_str(), &host));
+  ASSERT_EQ(lstat(host.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_FALSE(MakeRandomTempFile("C:\\missing", "CGI", &first));
+  EXPECT_EQ(MakePrivateFolder("C:\\missing", "CGI"), "");
+}
+
+// Only a folder itself, of this account, closed to others, is private.
+TEST(PrivateTempNames, PrivateFoldersAreOwnClosedAndReal) {
+  TempDrive drive;
+  drive.MakeDir("closed");
+  drive.MakeDir("open");
+  drive.Write("file", "");
+  drive.Link("link", "closed");
+  chmod(drive.Host("closed").c_str(), 0700);
+  chmod(drive.Host("open").c_str(), 0755);
+  chmod(drive.Host("file").c_str(), 0600);
+  EXPECT_TRUE(IsPrivateFolder("C:\\closed"));
+  EXPECT_FALSE(IsPrivateFolder("C:\\open"));
+  EXPECT_FALSE(IsPrivateFolder("C:\\file"));
+  EXPECT_FALSE(IsPrivateFolder("C:\\link"));
+  EXPECT_FALSE(IsPrivateFolder("C:\\missing"));
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(drive.Host("closed").c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(IsPrivateFolder("C:\\closed"));  // another account's
+  }
 }
 
 }  // namespace

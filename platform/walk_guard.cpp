@@ -11,29 +11,14 @@ using namespace weft_host;
 
 namespace {
 
-// The host path with every link resolved; empty when it cannot be.
-std::string RealPathOf(const std::string& host) {
-  char* real = realpath(host.empty() ? "/" : host.c_str(), nullptr);
-  std::string text = real ? real : "";
-  free(real);
-  return text;
-}
-
-// True when `path` is `folder` or lies below it (both real host paths).
-bool IsWithin(const std::string& path, const std::string& folder) {
-  if (folder == "/") return true;
-  return path.compare(0, folder.size(), folder) == 0 &&
-         (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
 // Whether a link (its host path) leads out of the tree to a folder that is
 // not its own ancestor.
 bool LeadsOutward(const std::string& host, const std::string& startReal) {
-  std::string target = RealPathOf(host);
+  std::string target = RealHostPath(host);
   if (target.empty() || startReal.empty()) return false;
-  if (IsWithin(target, startReal)) return false;
-  std::string where = RealPathOf(HostParent(host));
-  return !where.empty() && !IsWithin(where, target);
+  if (IsWithinHostFolder(target, startReal)) return false;
+  std::string where = RealHostPath(HostParent(host));
+  return !where.empty() && !IsWithinHostFolder(where, target);
 }
 
 }  // namespace
@@ -42,7 +27,7 @@ WalkGuard::WalkGuard(const char* start) {
   std::string host;
   struct stat st;
   if (!HostOfPath(start, &host)) return;
-  startReal_ = RealPathOf(host);
+  startReal_ = RealHostPath(host);
   if (stat(host.empty() ? "/" : host.c_str(), &st) == 0) entered_.insert({st.st_dev, st.st_ino});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -18,6 +19,7 @@ constexpr size_t kTitleSize = 33;  // 32 characters and the zero byte
 
 char logTitle[kTitleSize];
 FILE* logStream = nullptr;
+std::string logName;  // as WEFTLOG named it
 bool logOpenAttempted = false;
 
 // The program file's base name without its extension.
@@ -47,12 +49,22 @@ void OpenLog(ReportCode firstCode) {
   if (!logTitle[0]) DefaultTitle();
   const char* name = GetEnv("WEFTLOG");
   if (!name) return;
+  logName = name;
   logStream = OpenFile(name, "a");
   if (!logStream) {
     fprintf(stderr, "Error:  Can't open log file \"%s\".\n", name);
     return;
   }
   if (firstCode != 0) WriteRunHeader(logStream);
+}
+
+// A log that cannot be written to (a full disk) is reported once, before
+// the message that did not reach it, and not written to again in this run;
+// the run goes on as without a log.
+void LogWriteFailed() {
+  fclose(logStream);
+  logStream = nullptr;
+  fprintf(stderr, "Error:  Can't write log file \"%s\".\n", logName.c_str());
 }
 
 void WriteLogLine(ReportCode code, const char* format, va_list args) {
@@ -64,7 +76,7 @@ void WriteLogLine(ReportCode code, const char* format, va_list args) {
   while (*format == '\n') ++format;
   vfprintf(logStream, format, args);
   // Several tools append to one log; each line reaches it at once.
-  fflush(logStream);
+  if (fflush(logStream) != 0 || ferror(logStream)) LogWriteFailed();
 }
 
 }  // namespace
@@ -72,12 +84,12 @@ void WriteLogLine(ReportCode code, const char* format, va_list args) {
 int VReport(ReportCode code, const char* format, va_list args) {
   if (code / 1000 > MaxSeverity) MaxSeverity = code / 1000;
   if (!logStream && !logOpenAttempted) OpenLog(code);
+  // The log first, so that a failure to write it is told before the message.
   va_list logArgs;
   va_copy(logArgs, args);
-  int written = vfprintf(stderr, format, args);
   if (logStream) WriteLogLine(code, format, logArgs);
   va_end(logArgs);
-  return written;
+  return vfprintf(stderr, format, args);
 }
 
 int Report(ReportCode code, const char* format, ...) {

@@ -2,8 +2,10 @@
 // the environment variable WEFTLOG names a file, is appended to that log,
 // which collects the runs of many tools (each run's header names its program
 // by the program file's base name). The run's highest severity becomes
-// the program's exit code. Only the main thread reports: worker threads hand
-// what they found back to it, which reports it in order.
+// the program's exit code. A log that cannot be opened, or written to (a
+// full disk), is reported once on standard error, and the run goes on
+// without it. Only the main thread reports: worker threads hand what they
+// found back to it, which reports it in order.
 #pragma once
 
 #include <cstdarg>

@@ -85,6 +85,33 @@ bool FindExtensionClass(const char* name, ClassKey* result, bool create) {
   return true;
 }
 
+// Step 3: the class key itself. A class key made here gets `description`
+// (when one is given) in the same write, so that a run killed in between
+// never leaves a new file type without its description, which a later run
+// would take for one that has none on purpose.
+bool OpenNamedClass(ClassKey* result, bool create, const char* description) {
+  const RegistryKey& root = ClassesRoot();
+  bool opened;
+  if (!create) {
+    opened = OpenRegistryKey(root, result->keyName, &result->key);
+  } else if (description && *description) {
+    opened = CreateRegistryKeyWithDefault(root, result->keyName, description, &result->key, &result->created);
+  } else {
+    opened = CreateRegistryKey(root, result->keyName, &result->key, &result->created);
+  }
+  result->status = opened ? kClassOpen : kClassUnknown;
+  result->ok = opened;
+  return opened;
+}
+
+// OpenClassKey, a new class key with its description.
+bool OpenClassKeyWith(const char* name, ClassKey* result, bool create, const char* description) {
+  *result = ClassKey();
+  CopyCut(name, result->keyName, sizeof result->keyName);
+  if (IsExtension(name) && !FindExtensionClass(name, result, create)) return result->ok;
+  return OpenNamedClass(result, create, description);
+}
+
 }  // namespace
 
 bool IsExtension(const char* name) { return name[0] == '.'; }
@@ -106,24 +133,11 @@ bool WriteDefaultValue(const char* key, const char* value) {
 }
 
 bool OpenClassKey(const char* name, ClassKey* result, bool create) {
-  *result = ClassKey();
-  CopyCut(name, result->keyName, sizeof result->keyName);
-  if (IsExtension(name) && !FindExtensionClass(name, result, create)) return result->ok;
-  bool opened = create ? CreateRegistryKey(ClassesRoot(), result->keyName, &result->key, &result->created)
-                       : OpenRegistryKey(ClassesRoot(), result->keyName, &result->key);
-  result->status = opened ? kClassOpen : kClassUnknown;
-  result->ok = opened;
-  return opened;
+  return OpenClassKeyWith(name, result, create, nullptr);
 }
 
 bool OpenClassKeyForWrite(const char* name, ClassKey* result, const char* description) {
-  if (!OpenClassKey(name, result, !runFlags.printOnly)) return false;
-  if (result->created && description && *description &&
-      !SetRegistryValue(result->key, nullptr, description)) {
-    CloseClassKey(result);
-    return false;
-  }
-  return true;
+  return OpenClassKeyWith(name, result, !runFlags.printOnly, description);
 }
 
 void CloseClassKey(ClassKey* result) {

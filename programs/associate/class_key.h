@@ -41,7 +41,7 @@ bool WriteDefaultValue(const char* key, const char* value);
 // extension's class name when `create` is set.
 bool OpenClassKey(const char* name, ClassKey* result, bool create);
 // OpenClassKey for a change: creates unless /P, and gives a newly created
-// class key the description (when not empty).
+// class key the description (when not empty) in the same registry write.
 bool OpenClassKeyForWrite(const char* name, ClassKey* result, const char* description);
 void CloseClassKey(ClassKey* result);
 

@@ -85,9 +85,14 @@ TEST_F(LocalwebCGI, RunsWithoutTempVariables) {
   StartServer();
   EXPECT_EQ(Get("/site/cgi/hello.bat"), CGIAnswer(kTextHead, "hello\n"));
   EXPECT_EQ(Get("/site/cgi/direct.cgi?a=1"), CGIAnswer(kTextHead, "direct\n"));
+  const std::string own = "CGI" + std::to_string(server->Pid()) + "-";
   RunResult run = server->Stop();
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(ResponseFiles(), std::vector<std::string>{});
+  const char* tmpdir = getenv("TMPDIR");
+  for (const auto& entry : std::filesystem::directory_iterator(tmpdir && *tmpdir ? tmpdir : "/tmp")) {
+    EXPECT_NE(entry.path().filename().string().rfind(own, 0), 0u) << entry.path();
+  }
 }
 
 // The length counts the body after the program's header lines, whatever
@@ -149,6 +154,41 @@ TEST_F(LocalwebCGI, RunsOnlyProgramsInsideTheSite) {
   EXPECT_EQ(server->Stop().err, "");
 }
 
+// A program runs only where its file, every symbolic link resolved, lies
+// in the site or a Pass rule's folder: links inside the site to a folder or
+// a program elsewhere run nothing (403), while the files behind them are
+// served as any file of the site is, and links that stay inside run.
+TEST_F(LocalwebCGI, LinksOutOfTheSiteRunNothing) {
+  WriteProgram("outside/prog", kMarkingProgram);
+  drive.Write("outside/out.bat", "@echo off\r\necho ran>>%MARKS%\r\necho Content-type: text/plain\r\necho.\r\n");
+  drive.Write("outside/page.htm", "<p>linked album</p>\n");
+  WriteProgram("site/cgi/tool", kMarkingProgram);
+  WriteProgram("scripts/idx", kMarkingProgram);
+  drive.Link("site/outdir", "../outside");
+  drive.Link("site/linkprog", "../outside/prog");
+  drive.Link("site/linkbat.bat", "../outside/out.bat");
+  drive.Link("site/cgi/chain", "../linkprog");
+  drive.Link("scripts/out", "../outside/prog");
+  drive.Link("site/cgilink", "cgi");
+  drive.Link("site/cgi/same", "tool");
+  drive.Link("site/scriptlink", "../scripts/idx");
+  options.env["MARKS"] = drive.Host("marks.txt");
+  StartServer("Pass /cgi-bin/ C:/scripts/\n");
+  std::string forbidden = ErrorAnswer("403 Forbidden", "Error 403", "Forbidden");
+  for (const char* url : {"/site/outdir/prog.cgi", "/site/outdir/out.bat", "/site/linkprog.cgi",
+                          "/site/linkbat.bat", "/site/cgi/chain.cgi", "/cgi-bin/out.cgi"}) {
+    EXPECT_EQ(Get(url), forbidden) << url;
+  }
+  EXPECT_EQ(drive.Read("marks.txt"), "");
+  EXPECT_EQ(Get("/site/outdir/page.htm"), Header("200 OK", "text/html", 20) + "<p>linked album</p>\n");
+  // Links that lead to programs of the site, or of a Pass rule's folder.
+  for (const char* url : {"/site/cgilink/tool.cgi", "/site/cgi/same.cgi", "/site/scriptlink.cgi"}) {
+    EXPECT_EQ(Get(url), CGIAnswer(kTextHead, "ran\n")) << url;
+  }
+  EXPECT_EQ(drive.Read("marks.txt"), "ran\nran\nran\n");
+  EXPECT_EQ(server->Stop().err, "");
+}
+
 // A ".cgi" request runs the program of that name without extension only
 // where the name has none itself: files copied from a camera card or a FAT
 // disk are often all executable, and any web page can ask for them. Names
@@ -207,6 +247,30 @@ TEST_F(LocalwebCGI, BatchFilesGetTheQueryAsData) {
   EXPECT_EQ(server->Stop().err, "");
 }
 
+// A program always finds QUERY_STRING set: empty for a URL without a query
+// or with nothing after its '?', so that a program which reads it as a
+// required variable (a shell script under "set -u") runs.
+TEST_F(LocalwebCGI, QueryStringIsSetAlsoWhenEmpty) {
+  WriteProgram("site/cgi/query", "#!/bin/sh\nprintf 'Content-type: text/plain\\n\\n%s\\n' "
+                                 "\"${QUERY_STRING+set}[${QUERY_STRING-unset}]\"\n");
+  WriteProgram("site/cgi/strict", "#!/bin/sh\nset -u\nprintf 'Content-type: text/plain\\n\\n[%s]\\n' "
+                                  "\"$QUERY_STRING\"\n");
+  options.unset = {"QUERY_STRING"};
+  StartServer();
+  const struct {
+    const char* url;
+    const char* body;
+  } cases[] = {
+      {"/site/cgi/query.cgi", "set[]\n"},
+      {"/site/cgi/query.cgi?", "set[]\n"},
+      {"/site/cgi/query.cgi?a=1&b", "set[a=1&b]\n"},
+      {"/site/cgi/strict.cgi", "[]\n"},
+      {"/site/cgi/strict.cgi?x", "[x]\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Get(c.url), CGIAnswer(kTextHead, c.body)) << c.url;
+  EXPECT_EQ(server->Stop().err, "");
+}
+
 // While a CGI program is slow, other requests are answered at once. (The
 // slow program also ends once the test folder is gone, so that no run of
 // the tests leaves it waiting.)
@@ -256,11 +320,15 @@ TEST_F(LocalwebCGI, HangingAndFloodingProgramsAreEnded) {
 }
 
 // The output of CGI programs goes to TEMP also when TEMP names a host
-// folder, as a Linux shell sets it, on the drive or off it; its file is
-// named after the server and is gone after the answer.
+// folder, as a Linux shell sets it, on the drive or off it: into a folder
+// of the server's own there, named after the server, that no other account
+// may enter, in a file whose name is drawn at random. Both are gone after
+// the server stops.
 TEST_F(LocalwebCGI, TempAsAHostFolderHoldsTheOutput) {
-  // The program lists the folder while its own output is being written there.
-  WriteProgram("site/cgi/list", "#!/bin/sh\nprintf 'Content-type: text/plain\\n\\n'\nls \"$LIST\"\n");
+  // The program shows the folder and its own output file while it is being
+  // written there.
+  WriteProgram("site/cgi/list", "#!/bin/sh\nprintf 'Content-type: text/plain\\n\\n'\n"
+                                "cd \"$LIST\" && for f in CGI*; do stat -c '%a %n' \"$f\" \"$f\"/*; done\n");
   char offTemplate[] = "/tmp/weft_temp_XXXXXX";
   ASSERT_NE(mkdtemp(offTemplate), nullptr);
   const std::string off = offTemplate;
@@ -272,19 +340,22 @@ TEST_F(LocalwebCGI, TempAsAHostFolderHoldsTheOutput) {
     std::string answer = Get("/site/cgi/list.cgi");
     const std::string name = "CGI" + std::to_string(server->Pid()) + "-";
     EXPECT_EQ(server->Stop().err, "") << folder;
-    size_t body = answer.find(name);
+    size_t body = answer.find("700 " + name);
     ASSERT_NE(body, std::string::npos) << folder << ": " << answer;
     EXPECT_EQ(answer, CGIAnswer(kTextHead, answer.substr(body))) << folder;
-    EXPECT_TRUE(std::regex_match(answer.substr(body), std::regex(name + "[0-9A-F]{4}\\.tmp\n"))) << answer;
+    EXPECT_TRUE(std::regex_match(answer.substr(body),
+                                 std::regex("700 (" + name + "[A-Za-z0-9]{6})\n600 \\1/CGI[A-Za-z0-9]{6}\\.tmp\n")))
+        << answer;
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << folder;
   }
   std::filesystem::remove_all(off);
 }
 
-// The response files carry their server's process number: a server started
-// after one was killed removes what that one left, and leaves the files of
-// a server that still runs and every file that is not a response file.
-TEST_F(LocalwebCGI, NextStartRemovesTheFilesOfAKilledServer) {
+// The response folders carry their server's process number: a server
+// started after one was killed removes what that one left, and leaves the
+// folder of a server that still runs, every folder of another account
+// (one that others may enter is not the server's) and every other name.
+TEST_F(LocalwebCGI, NextStartRemovesTheFolderOfAKilledServer) {
   WriteProgram("site/cgi/slow",
                "#!/bin/sh\nwhile [ ! -e \"$GO\" ] && [ -d \"${GO%/*}\" ]; do /bin/sleep 0.05; done\n"
                "printf 'Content-type: text/plain\\n\\nslow\\n'\n");
@@ -316,24 +387,28 @@ TEST_F(LocalwebCGI, NextStartRemovesTheFilesOfAKilledServer) {
   std::vector<std::string> both = filesOnceThere(2);
   EXPECT_EQ(both.size(), 2u);
   const std::string killedFile = first.empty() ? "" : first[0];
-  EXPECT_EQ(killedFile.rfind("CGI" + std::to_string(killed->Pid()) + "-", 0), 0u) << killedFile;
-  // The first is killed; its file stays behind.
+  const std::string killedFolder = killedFile.substr(0, killedFile.find('/'));
+  EXPECT_EQ(killedFolder.rfind("CGI" + std::to_string(killed->Pid()) + "-", 0), 0u) << killedFile;
+  // The first is killed; its folder stays behind.
+  const std::string dead = std::to_string(killed->Pid());
   killed->Stop(SIGKILL);
   killedClient.join();
   EXPECT_EQ(killedAnswer, "");
-  const std::string others[] = {"CGI00AF.tmp", "CGI" + std::to_string(getpid()) + "-00AF.tmp",
-                                "CGI1-00AF.tmp.bak", "notes.tmp"};
+  const std::string others[] = {"CGI" + dead + "-other1/x.tmp", "CGI" + dead + "-File00",
+                                "CGI" + std::to_string(getpid()) + "-mine00/x.tmp", "CGI1-00AF.tmp",
+                                "notes.tmp"};
   for (const std::string& name : others) drive.Write("tmp/" + name, "kept");
-  EXPECT_EQ(drive.Files("tmp").size(), 6u);
+  chmod(drive.Host("tmp/CGI" + dead + "-other1").c_str(), 0755);
+  chmod(drive.Host("tmp/CGI" + std::to_string(getpid()) + "-mine00").c_str(), 0700);
+  EXPECT_EQ(drive.Files("tmp").size(), 7u);
 
-  // The next start removes the killed server's file only.
+  // The next start removes the killed server's folder only.
   int nextPort = FreeLoopbackPort();
   auto next = start(nextPort);
   EXPECT_EQ(WithoutDate(Fetch(nextPort, "GET /site/index.htm HTTP/1.0\r\n\r\n")),
             Header("200 OK", "text/html", 12) + "<p>home</p>\n");
-  std::vector<std::string> now = drive.Files("tmp");
-  EXPECT_EQ(std::count(now.begin(), now.end(), killedFile), 0) << killedFile;
-  EXPECT_EQ(now.size(), 5u);
+  EXPECT_FALSE(drive.Exists("tmp/" + killedFolder)) << killedFolder;
+  EXPECT_EQ(drive.Files("tmp").size(), 6u);
   for (const std::string& name : others) EXPECT_EQ(drive.Read("tmp/" + name), "kept") << name;
   // The running server's program finishes and is answered as ever.
   drive.Write("go", "");
@@ -341,6 +416,10 @@ TEST_F(LocalwebCGI, NextStartRemovesTheFilesOfAKilledServer) {
   EXPECT_EQ(runningAnswer, CGIAnswer(kTextHead, "slow\n"));
   EXPECT_EQ(running->Stop().err, "");
   EXPECT_EQ(next->Stop().err, "");
+  // Each stopped server took its own folder with it.
+  for (const std::string& name : drive.Files("tmp")) {
+    EXPECT_NE(name.rfind("CGI" + std::to_string(running->Pid()) + "-", 0), 0u) << name;
+  }
 }
 
 // A server stopped while a CGI program runs ends that program.

@@ -104,6 +104,26 @@ TEST_F(LocalwebServer, UnsafeAndUnsupportedRequests) {
             "Local mode enabled.\nUnsupported Request:  HEAD / HTTP/1.0\nServer terminated by user.\n");
 }
 
+// A rule whose prefix ends inside a name ('Map /pics* /pics/*') makes the
+// rest of that name a part of the served path: "pics.." climbs above the
+// rule's folder and "pics.git" names "pics\.git", and both are refused as
+// "/pics/../" and "/pics/.git/" are.
+TEST_F(LocalwebServer, RulesMakeNoDotPartsServable) {
+  drive.Write("site.cfg", "Map /pics* /pics/*\n");
+  drive.Write("pics/index.htm", "<p>pics</p>\n");
+  drive.Write("pics/.git/config", "[core]\n");
+  std::vector<std::string> answers;
+  RunResult run = RunServer({"GET /pics../private.txt HTTP/1.0\r\n\r\n", "GET /pics.git/config HTTP/1.0\r\n\r\n",
+                             "GET /pics/.git/config HTTP/1.0\r\n\r\n", "GET /pics/ HTTP/1.0\r\n\r\n"},
+                            &answers);
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[0], ErrorAnswer("403 Forbidden", "Error 403", "Forbidden"));
+  EXPECT_EQ(answers[1], ErrorAnswer("404 Not Found", "Error 404", "Not Found"));
+  EXPECT_EQ(answers[2], answers[1]);
+  EXPECT_EQ(answers[3], Header("200 OK", "text/html", 12) + "<p>pics</p>\n");
+  EXPECT_EQ(run.err, "");
+}
+
 // A CGI program that does not exist is answered with 400 and its path as
 // the URL and the rules make it, drive and all only where a rule wrote one.
 TEST_F(LocalwebServer, BadCGIPathNamesTheMappedPath) {

@@ -13,6 +13,8 @@
 #include "platform/filetime.h"
 #include "platform/hex_digits.h"
 #include "platform/process.h"
+#include "platform/program_search.h"
+#include "platform/real_path.h"
 #include "platform/registry.h"
 #include "programs/localweb/connection.h"
 #include "programs/localweb/response_files.h"
@@ -37,33 +39,43 @@ bool EscapesControlByte(const char* url, size_t length) {
   return false;
 }
 
-// Why a decoded URL path is not served: 403 when it would leave the site
-// (a drive, a part made of dots only: '..' and the like climb out of the
-// mapped folders), 404 when a part begins with '.' (".git", ".env",
-// ".htaccess": private to the site's owner, so answered as if absent);
-// 0 when it may be served.
-unsigned RefusalOf(const char* path) {
-  if (strchr(path, ':')) return 403;
+// Why the parts of a path that hold text from offset `from` on are not
+// served: 403 when one would leave the site (a part made of dots only:
+// '..' and the like climb out of the mapped folders), 404 when one begins
+// with '.' (".git", ".env", ".htaccess": private to the site's owner, so
+// answered as if absent); 0 when they may be served.
+unsigned PartRefusal(const char* path, size_t from) {
   unsigned refusal = 0;
   const char* part = path;
   for (const char* p = path;; ++p) {
     if (*p == '\\' || *p == '/' || *p == 0) {
       size_t length = static_cast<size_t>(p - part);
-      if (length >= 2 && strspn(part, ".") >= length) return 403;
-      if (length >= 2 && part[0] == '.') refusal = 404;
+      bool checked = static_cast<size_t>(p - path) > from;
+      if (checked && length >= 2 && strspn(part, ".") >= length) return 403;
+      if (checked && length >= 2 && part[0] == '.') refusal = 404;
       if (*p == 0) return refusal;
       part = p + 1;
     }
   }
 }
 
-String ApplyRules(String path, const ServerSettings& settings) {
+// Why a decoded URL path is not served: a drive (403) as well as its parts.
+unsigned RefusalOf(const char* path) { return strchr(path, ':') ? 403 : PartRefusal(path, 0); }
+
+// The path after the Map and Pass rules. `fromUrl` is where the text that
+// came from the URL begins in it: a rule's prefix may end inside a part of
+// the URL, whose rest then makes a part of its own after the replacement
+// ('Map /pics* /pics/*' turns "\pics..\x" into "\pics\..\x"), so those parts
+// are checked again; what a rule's replacement writes is the owner's own.
+String ApplyRules(String path, const ServerSettings& settings, size_t* fromUrl) {
+  *fromUrl = 0;
   for (int i = 0; i < settings.ruleCount; ++i) {
     const UrlRule& rule = settings.rules[i];
     size_t length = static_cast<size_t>(rule.prefixLength);
     if (path.Length() < length || CompareNoCaseN(path, rule.prefix, length) != 0) continue;
     if (!rule.replacement.IsNull()) path = Concat(rule.replacement, path.Text() + length);
     else path = String(path.Text() + length);
+    *fromUrl = rule.replacement.Length() + (*fromUrl > length ? *fromUrl - length : 0);
     if (rule.stop) break;
   }
   return path;
@@ -98,7 +110,9 @@ String MapUrlToPath(const char* url, const ServerSettings& settings, unsigned* r
   String path = UrlToFileString(raw);
   if (path.IsNull()) path = String("");
   if ((*refusal = RefusalOf(path)) != 0) return String();
-  path = ApplyRules(path, settings);
+  size_t fromUrl = 0;
+  path = ApplyRules(path, settings, &fromUrl);
+  if ((*refusal = PartRefusal(path, fromUrl)) != 0) return String();
   size_t pathLength = path.Length();
   char last = pathLength ? path.Text()[pathLength - 1] : 0;
   if (pathLength == 0 || last == '\\' || last == '/' || last == ':') path = Concat(path, "index.htm");
@@ -341,6 +355,30 @@ bool MayRunAsCGI(const std::string& path) {
   return false;
 }
 
+// The program file itself, every symbolic link resolved, when it lies in
+// one of those folders as well: a link inside the site ("outdir" to a
+// folder elsewhere, "prog.cgi" to a program elsewhere) never makes a
+// program of another place runnable, wherever its own path seems to be.
+// Empty otherwise. The program runs from this path, so a link changed
+// after the check leads nowhere new.
+std::string RealProgramInsideSite(const std::string& script) {
+  std::string real = GetRealPath(script.c_str());
+  if (real.empty()) return "";
+  for (const std::string& folder : serverSettings.cgiFolders) {
+    if (LiesInsideFolder(real.c_str(), folder.c_str())) return real;
+  }
+  return "";
+}
+
+// Starts the real program file under the name the request gave it, so
+// that a program which looks for its own files beside itself (galleria's
+// "weftcgi.ini") finds them beside a link it was asked for by.
+int RunRealProgram(const std::string& real, const std::string& script, const ProcessOptions& options) {
+  ProgramFile file;
+  if (!LocateProgram(real, &file)) return kCannotStart;
+  return RunProgramFile(file, script, {}, options);
+}
+
 // The folder a script runs in: its path up to the last separator, which is
 // kept when it stands for a root ('c:\x.bat').
 std::string ScriptFolder(const std::string& script) {
@@ -388,13 +426,14 @@ void RunCGIScript(Socket socket, bool headers, const char* path, const char* que
   if (!IsRegularFile(script)) {
     return SendErrorPage(socket, headers, 400, "Bad CGI path \"%s\".", HtmlText(program.shown).c_str());
   }
-  if (HasIllegalPathChar(script)) {
+  std::string real = RealProgramInsideSite(script);
+  if (real.empty()) return SendErrorStatus(socket, headers, 403);
+  if (HasIllegalPathChar(script) || HasIllegalPathChar(real)) {
     return SendErrorPage(socket, headers, 400, "CGI path \"%s\" contains illegal characters.",
                          HtmlText(program.shown).c_str());
   }
   std::string responseFile;
-  if (serverSettings.tempFolder.empty() ||
-      !MakeTempFile(serverSettings.tempFolder.c_str(), ResponseFilePrefix().c_str(), &responseFile)) {
+  if (!MakeResponseFile(serverSettings.responseFolder, &responseFile)) {
     return SendErrorPage(socket, headers, 500, "Can't create response file.");
   }
   ProcessOptions options;
@@ -403,7 +442,7 @@ void RunCGIScript(Socket socket, bool headers, const char* path, const char* que
   options.outputFile = responseFile;
   options.timeLimitMs = serverSettings.cgiTimeLimit * 1000;
   options.outputLimit = kCGIOutputLimit;
-  int result = RunProgramDirect(script.c_str(), {}, options);
+  int result = RunRealProgram(real, script, options);
   if (result != 0) {
     SendErrorPage(socket, headers, 500, "%s", CGIFailure(result));
   } else {

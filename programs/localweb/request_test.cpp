@@ -93,6 +93,19 @@ TEST(LocalwebMapping, RulesInFileOrder) {
       // may not name one.
       {{"Map /site/ /home/.www/", nullptr}, "/site/x.htm", "\\home\\.www\\x.htm"},
       {{"Map /site/ /home/.www/", nullptr}, "/site/.x.htm", "(404)"},
+      // A prefix that ends inside a part of the URL leaves the rest of that
+      // part as a part of its own: it is checked as the URL's parts are.
+      {{"Map /pics* /pics/*", nullptr}, "/pics../private.txt", "(403)"},
+      {{"Map /pics* /pics/*", nullptr}, "/pics.git/config", "(404)"},
+      {{"Map /pics* /pics/*", nullptr}, "/pics.../x.htm", "(403)"},
+      {{"Map /pics* /pics/*", nullptr}, "/pics/x.htm", "\\pics\\\\x.htm"},
+      {{"Map /pics* /pics/*", nullptr}, "/pics.jpg", "(404)"},
+      {{"Map /pics* /pics/*", nullptr}, "/picsa..b/x.htm", "\\pics\\a..b\\x.htm"},
+      {{"Map /p* /pics/*", "Map /pics/ /www/"}, "/pa/x.htm", "\\www\\a\\x.htm"},
+      {{"Map /p* /pics/*", "Map /pics/ /www/"}, "/p../a.htm", "(403)"},
+      {{"Pass /cgi c:/scripts/", nullptr}, "/cgi.hidden/x.cgi", "(404)"},
+      {{"Map /x /", nullptr}, "/x..", "(403)"},
+      {{"Map /x", nullptr}, "/x../y.htm", "(403)"},
   };
   for (const Case& c : cases) {
     ServerSettings s;

@@ -250,7 +250,7 @@ int RunWebServer(int argc, char** argv) {
   std::string rootError = HostRootError(serverSettings);
   if (!rootError.empty()) return PrintError(rootError.c_str()), 1;
   // What a killed server left in the temporary folder goes now.
-  RemoveLeftResponseFiles(serverSettings.tempFolder);
+  RemoveLeftResponseFolders(serverSettings.tempFolder);
   if (serverSettings.localMode) printf("Local mode enabled.\n"), fflush(stdout);
   InstallStopSignals(StopServer);
   Debug("Starting up Windows Sockets...\n");
@@ -267,11 +267,13 @@ int RunWebServer(int argc, char** argv) {
   Debug("Entering listening state...\n");
   if (!ListenSocket(listener, kListenBacklog)) return Fail("Error:  Can't listen.\n", listener);
   listeningSocket = listener;
+  serverSettings.responseFolder = MakeResponseFolder(serverSettings.tempFolder);
   int error = AcceptLoop(listener);
   // CGI programs still running would outlive the server and its limits;
   // the connections they leave are finished before the server ends.
   EndLimitedPrograms();
   pool->WaitUntilIdle(kStopWaitMs);
+  RemoveResponseFolder(serverSettings.responseFolder);
   int code = 0;
   if (!stopRequested && error != kSocketInterrupted && error != 0) {
     fprintf(stderr, "Error:  Can't accept new connections [%d].\n", error);

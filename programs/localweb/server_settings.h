@@ -36,10 +36,14 @@ struct ServerSettings {
   int ruleCount = 0;
   // Found at start-up: the folder the server was started in, the folders
   // whose programs may run as CGI scripts (that folder and the target folder
-  // of each Pass rule) and the folder for CGI response files.
+  // of each Pass rule) and the temporary folder.
   std::string startFolder;
   std::vector<std::string> cgiFolders;
   std::string tempFolder;
+  // Made once the server listens: its own folder for CGI response files
+  // below the temporary folder (response_files.h); empty when it could not
+  // be made, and then no CGI program runs.
+  std::string responseFolder;
 };
 
 // The settings of this server.

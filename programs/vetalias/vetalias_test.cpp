@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/full_output.h"
 
 namespace {
 
@@ -128,6 +129,23 @@ TEST_F(VetaliasTest, UnopenableLogStillWarns) {
             "Error:  Can't open log file \"C:\\nowhere\\weft.log\".\n"
             "Warning:  Bad path in \"symlinks.txt\" file -- file does not exist:\n"
             "            ../gone.jpg\n");
+}
+
+// A log on a full disk: the first message that does not reach it is
+// preceded by one error line that names the log, and the run goes on with
+// every message on standard error and its own exit code.
+TEST_F(VetaliasTest, FullLogDiskIsReportedOnce) {
+  drive_.Write("site/here/symlinks.txt", "../gone.jpg\n../pics/missing.jpg\n");
+  RunResult result = RunProgramOnFullDrive(kProgram, {}, drive_.Host("logs"), Options("C:\\logs\\weft.log"));
+  if (result.exitCode == kNoFullDrive) GTEST_SKIP() << "no full disk can be mounted here (unshare --mount)";
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "Error:  Can't write log file \"C:\\logs\\weft.log\".\n"
+            "Warning:  Bad path in \"symlinks.txt\" file -- file does not exist:\n"
+            "            ../gone.jpg\n"
+            "Warning:  Bad path in \"symlinks.txt\" file -- file does not exist:\n"
+            "            ../pics/missing.jpg\n");
 }
 
 }  // namespace
