@@ -120,6 +120,7 @@ class DesktopDialog : public Dialog {
     if (!widget) return;
     if (auto* input = dynamic_cast<Fl_Input_*>(widget)) {
       input->value(ToUtf8(text ? text : "", FieldCodePage()).c_str());
+      if (auto* rules = dynamic_cast<EditRules*>(widget)) rules->SetProgramTextLength(text ? strlen(text) : 0);
     } else {
       widget->copy_label(PlainLabel(text).c_str());
     }
