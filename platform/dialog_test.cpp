@@ -78,11 +78,11 @@ class DialogTest : public ::testing::Test {
     SetEnv("WEFTDIALOGSCRIPT", nullptr);
     SetEnv("WEFTDIALOGLOG", nullptr);
   }
-  int Run(const std::string& script) {
+  int Run(const std::string& script, const DialogSpec& spec = kSpec, DialogHandler handler = EchoHandler) {
     drive_.Write("script.txt", script);
     SetEnv("WEFTDIALOGSCRIPT", drive_.Win("script.txt").c_str());
     SetEnv("WEFTDIALOGLOG", drive_.Win("log.txt").c_str());
-    return RunDialog(kSpec, EchoHandler);
+    return RunDialog(spec, handler);
   }
   std::string Log() { return drive_.Read("log.txt"); }
   TempDrive drive_;
@@ -221,10 +221,7 @@ TEST_F(DialogTest, TypedTextStaysWithinTheLimitAndTheCodePage) {
 // A text the program put in a field is edited without being cut: the user
 // may type as much back into it, and no more.
 TEST_F(DialogTest, AFieldTakesAsMuchAsTheProgramPutInIt) {
-  drive_.Write("script.txt", "click 14\nset 11 123456789\nclick 3\nset 11 12345678\nclick 3\n");
-  SetEnv("WEFTDIALOGSCRIPT", drive_.Win("script.txt").c_str());
-  SetEnv("WEFTDIALOGLOG", drive_.Win("log.txt").c_str());
-  RunDialog(kFieldSpec, FieldHandler);
+  Run("click 14\nset 11 123456789\nclick 3\nset 11 12345678\nclick 3\n", kFieldSpec, FieldHandler);
   EXPECT_EQ(Log(),
             "Dialog \"Fields\"\n> click 14\n"
             "> set 11 123456789\n(field 11 is full)\n> click 3\nCaption: 12345678|Gr\xFC\xDF|123\n"

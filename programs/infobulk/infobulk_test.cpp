@@ -2,11 +2,11 @@
 // a folder mapped as drive C:, with the transcript and the pages compared.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/long_heads.h"
 
 namespace {
 
@@ -194,45 +194,29 @@ TEST_F(InfobulkTest, CreatedPagesCountAsModifiedFailedWritesDoNot) {
   EXPECT_EQ(drive.Read("bare.htm"), "<P>No head\n");
 }
 
-// The keyword list "kw001, kw002, ..." of `count` keywords.
-std::string NumberedKeywords(int count) {
-  std::string list;
-  for (int i = 1; i <= count; ++i) {
-    char keyword[16];
-    snprintf(keyword, sizeof keyword, "%skw%03d", i > 1 ? ", " : "", i);
-    list += keyword;
-  }
-  return list;
-}
-
 // A title (300 characters), description (600) and keyword list (1,398)
 // longer than the fields of old.
 const std::string kLongTitle = std::string(150, 'a') + "zzz" + std::string(147, 'b');
 const std::string kLongDescription = std::string(300, 'c') + "ddd" + std::string(297, 'e');
 const std::string kLongKeywords = NumberedKeywords(200);
 
-std::string LongPage(const std::string& title, const std::string& description, const std::string& keywords) {
-  return "<HEAD>\n<TITLE>" + title + "</TITLE>\n<META NAME=\"DESCRIPTION\" CONTENT=\"" + description +
-         "\">\n<META NAME=\"KEYWORDS\" CONTENT=\"" + keywords + "\">\n</HEAD>\n<BODY>\n</BODY>\n";
-}
-
 // The fields' edits apply to the whole values of a page that holds them
 // longer than the fields of old: the result is written whole, or refused
 // with the length the page allows, the page untouched.
 TEST_F(InfobulkTest, LongValuesAreEditedWhole) {
-  const std::string page = LongPage(kLongTitle, kLongDescription, kLongKeywords);
+  const std::string page = PageWithHead(kLongTitle, kLongDescription, kLongKeywords);
   struct Case {
     std::string script;
     std::string written;  // empty: refused with `error`
     std::string error;
   } cases[] = {
-      {"set 101 -zzz\n", LongPage(std::string(150, 'a') + std::string(147, 'b'), kLongDescription, kLongKeywords), ""},
+      {"set 101 -zzz\n", PageWithHead(std::string(150, 'a') + std::string(147, 'b'), kLongDescription, kLongKeywords), ""},
       {"set 101 +z\n", "", "The title is too long for file \"C:\\p.htm\" (at most 300 characters)"},
-      {"set 102 -ddd\n", LongPage(kLongTitle, std::string(300, 'c') + std::string(297, 'e'), kLongKeywords), ""},
+      {"set 102 -ddd\n", PageWithHead(kLongTitle, std::string(300, 'c') + std::string(297, 'e'), kLongKeywords), ""},
       {"set 102 <x\n", "", "The description is too long for file \"C:\\p.htm\" (at most 600 characters)"},
-      {"set 105 -kw001\n", LongPage(kLongTitle, kLongDescription, kLongKeywords.substr(7)), ""},
+      {"set 105 -kw001\n", PageWithHead(kLongTitle, kLongDescription, kLongKeywords.substr(7)), ""},
       {"set 105 +kw201\n", "", "The keywords are too long for file \"C:\\p.htm\" (at most 1398 characters)"},
-      {"set 105 -kw200,+kw201\n", LongPage(kLongTitle, kLongDescription, kLongKeywords.substr(0, 1391) + ", kw201"), ""},
+      {"set 105 -kw200,+kw201\n", PageWithHead(kLongTitle, kLongDescription, kLongKeywords.substr(0, 1391) + ", kw201"), ""},
   };
   for (const Case& c : cases) {
     drive.Write("p.htm", page);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/long_heads.h"
 #include "programs/infoed/infoed.h"
 
 namespace {
@@ -357,17 +358,6 @@ TEST_F(InfoedTest, PagesAreEditedWhereTheyAreAndAsTheyAre) {
 
 namespace {
 
-// The keyword list "kw001, kw002, ..." of `count` keywords.
-std::string NumberedKeywords(int count) {
-  std::string list;
-  for (int i = 1; i <= count; ++i) {
-    char keyword[16];
-    snprintf(keyword, sizeof keyword, "%skw%03d", i > 1 ? ", " : "", i);
-    list += keyword;
-  }
-  return list;
-}
-
 // A page whose title (300 characters), description (600) and keyword list
 // (200 keywords, 1,398 characters) are longer than the editors' fields, as
 // another tool or an older version wrote them.
@@ -375,16 +365,11 @@ const std::string kLongTitle = std::string(150, 'a') + "zzz" + std::string(147, 
 const std::string kLongDescription = std::string(300, 'c') + "ddd" + std::string(297, 'e');
 const std::string kLongKeywords = NumberedKeywords(200);
 
-std::string LongPage(const std::string& title, const std::string& description, const std::string& keywords) {
-  return "<HTML>\n<HEAD>\n<TITLE>" + title + "</TITLE>\n<META NAME=\"DESCRIPTION\" CONTENT=\"" + description +
-         "\">\n<META NAME=\"KEYWORDS\" CONTENT=\"" + keywords + "\">\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n";
-}
-
 // An edit of a value longer than its field applies to the whole value: the
 // result is written whole, or refused, with the length the page allows
 // named, when it grows past what the page held; the other fields stay.
 TEST_F(InfoedTest, LongValuesAreEditedWhole) {
-  const std::string page = LongPage(kLongTitle, kLongDescription, kLongKeywords);
+  const std::string page = PageWithHead(kLongTitle, kLongDescription, kLongKeywords);
   const std::string cutTitle = std::string(150, 'a') + std::string(147, 'b');
   const std::string cutDescription = std::string(300, 'c') + std::string(297, 'e');
   const std::string fewerKeywords = kLongKeywords.substr(7);  // without "kw001, "
@@ -393,17 +378,17 @@ TEST_F(InfoedTest, LongValuesAreEditedWhole) {
     std::string written;  // empty: refused with `error`
     std::string error;
   } cases[] = {
-      {{"p.htm", "/T:-zzz"}, LongPage(cutTitle, kLongDescription, kLongKeywords), ""},
-      {{"p.htm", "/T:?zzz=yyy"}, LongPage(std::string(150, 'a') + "yyy" + std::string(147, 'b'),
+      {{"p.htm", "/T:-zzz"}, PageWithHead(cutTitle, kLongDescription, kLongKeywords), ""},
+      {{"p.htm", "/T:?zzz=yyy"}, PageWithHead(std::string(150, 'a') + "yyy" + std::string(147, 'b'),
                                            kLongDescription, kLongKeywords), ""},
-      {{"p.htm", "/T:Short"}, LongPage("Short", kLongDescription, kLongKeywords), ""},
+      {{"p.htm", "/T:Short"}, PageWithHead("Short", kLongDescription, kLongKeywords), ""},
       {{"p.htm", "/T:+z"}, "", "The title is too long for file \"p.htm\" (at most 300 characters)"},
-      {{"p.htm", "/D:-ddd"}, LongPage(kLongTitle, cutDescription, kLongKeywords), ""},
+      {{"p.htm", "/D:-ddd"}, PageWithHead(kLongTitle, cutDescription, kLongKeywords), ""},
       {{"p.htm", "/D:<x"}, "", "The description is too long for file \"p.htm\" (at most 600 characters)"},
-      {{"p.htm", "/M:-kw001"}, LongPage(kLongTitle, kLongDescription, fewerKeywords), ""},
-      {{"p.htm", "/M:-kw001,+kw201"}, LongPage(kLongTitle, kLongDescription, fewerKeywords + ", kw201"), ""},
+      {{"p.htm", "/M:-kw001"}, PageWithHead(kLongTitle, kLongDescription, fewerKeywords), ""},
+      {{"p.htm", "/M:-kw001,+kw201"}, PageWithHead(kLongTitle, kLongDescription, fewerKeywords + ", kw201"), ""},
       {{"p.htm", "/M:+kw201"}, "", "The keywords are too long for file \"p.htm\" (at most 1398 characters)"},
-      {{"p.htm", "/K:" + fewerKeywords}, LongPage(kLongTitle, kLongDescription, fewerKeywords), ""},
+      {{"p.htm", "/K:" + fewerKeywords}, PageWithHead(kLongTitle, kLongDescription, fewerKeywords), ""},
   };
   for (const Case& c : cases) {
     drive.Write("p.htm", page);

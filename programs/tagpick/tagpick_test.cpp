@@ -3,11 +3,11 @@
 // compared exactly.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/long_heads.h"
 
 namespace {
 
@@ -288,17 +288,6 @@ TEST_F(TagpickTest, NoKeywordsNoDialog) {
     EXPECT_EQ(result.out + result.err, "");
     EXPECT_EQ(Log(), c.log);
   }
-}
-
-// The keyword list "kw001, kw002, ..." of `count` keywords.
-std::string NumberedKeywords(int count) {
-  std::string list;
-  for (int i = 1; i <= count; ++i) {
-    char keyword[16];
-    snprintf(keyword, sizeof keyword, "%skw%03d", i > 1 ? ", " : "", i);
-    list += keyword;
-  }
-  return list;
 }
 
 std::string KeywordsPage(const std::string& keywords) {
