@@ -25,7 +25,7 @@ namespace {
 constexpr int kTagBufferSize = 4096;
 constexpr int kTagNameSize = 16;     // tag names are read to 15 characters
 constexpr int kMetaNameSize = 16;    // so are META NAME values
-constexpr size_t kEncodedLimit = 1023;  // encoded values are written to 1023
+constexpr size_t kEncodedLimit = 1023;  // encoded values take up to 1023 (more where the page had more)
 
 // The upper-cased name of a tag.
 void UpperTagName(char* tag, int capacity, char (&name)[kTagNameSize], bool* upperCase) {

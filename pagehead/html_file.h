@@ -23,23 +23,23 @@ struct HTMLFileInfo {
   // TITLE text; META DESCRIPTION (or SUBJECT), KEYWORDS, SORTORDER and
   // FORWARD (a URL); the attributes of the BODY tag. By HeadField.
   std::string values[kHeadFieldCount];
-  bool found[kHeadFieldCount];    // the reader met the element in the head
-  bool changed[kHeadFieldCount];  // the value must be written
+  bool found[kHeadFieldCount] = {};    // the reader met the element in the head
+  bool changed[kHeadFieldCount] = {};  // the value must be written
   // META elements of the field's name that the reader met in the head; the
   // writer rewrites the last of them, the one whose value was read.
-  int metaCount[kHeadFieldCount];
+  int metaCount[kHeadFieldCount] = {};
   // An element of the field stands after the head's end ("</HEAD>") but
   // before BODY, where some readers of heads take it and others do not.
-  bool outside[kHeadFieldCount];
+  bool outside[kHeadFieldCount] = {};
   // A tag up to the head's end is one that browsers, or readers with a tag
   // buffer of 4096 bytes, end elsewhere than the scanner: where the head
   // ends, and what it holds, is in doubt.
-  bool headInDoubt;
+  bool headInDoubt = false;
 
   void Clear();  // every value, flag and count to zero
   const char* Text(HeadField field) const { return values[field].c_str(); }
-  // The characters a field holds when the page holds it shorter (the
-  // fields' sizes of old); a page that holds a longer value allows that.
+  // The characters a field may hold (the fields' sizes of old); a page
+  // that holds the field longer allows its length (HTMLFile::LimitOf).
   static int Limit(HeadField field);
 };
 
