@@ -16,10 +16,15 @@ Xvfb, driven with xdotool, xclip and an XDND drag source as a person would:
   label or button edits the page and leaves the typed fields as they were.
 - infoedw takes no dropped files: one let go over its title field is
   refused, and the field does not get the file's address.
+- infoedw shows a title of 337 characters whole: one letter of it changed
+  and saved, the page holds all 337 with that letter. A save onto a
+  read-only page shows the "File Write Error" box and keeps the dialog with
+  what was typed, which a second save stores once the page may be written.
 - On a desktop with a window manager (openbox): tagpick, its window sized
   to its list, is still resized larger and smaller; a page dragged with the
   mouse out of a file manager (pcmanfm) and let go over infobulk's title
-  field edits the page, and the field keeps what was typed.
+  field edits the page, and the field keeps what was typed; one let go
+  over infoedw's Description field leaves the field's pixels as they were.
 - infoedw shows a windows-1252 page's letters and stores a typed "ü" as the
   one byte 0xFC; a letter without a windows-1252 form is refused with a
   message; 150 "é" typed into the title of a UTF-8 page keep 127, no half
@@ -35,6 +40,7 @@ The pages live in a temporary folder seen through the default drive map
 """
 
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -291,6 +297,109 @@ def infoedw_refuses_drops(d, folder):
     check(read(page) == PAGE % "sea", f"infoedw page after a refused drop:\n{read(page)}")
 
 
+def infoedw_keeps_a_long_title_whole(d, folder):
+    # A title longer than the 255 characters of old, written by another tool:
+    # the field shows all of it, one letter is changed, and all of it is saved.
+    page = os.path.join(folder, "long.htm")
+    title = "a" * 200 + "q" + "b" * 136
+    write(page, (PAGE % "sea").replace("Old", title))
+    program = d.start([os.path.join(BIN, "infoedw"), "long.htm"], cwd=folder)
+    wid = d.window(classname="infoedw")
+    d.focused(wid)
+    d.key("End", *["Left"] * 136, "BackSpace")
+    d.type("r")
+    d.key("Return")
+    check(d.wait_exit(program) == 0, "infoedw exit code")
+    check(read(page) == (PAGE % "sea").replace("Old", title.replace("q", "r")),
+          f"infoedw's page with a long title:\n{read(page)}")
+
+
+def infoedw_keeps_the_dialog_when_a_save_fails(d, folder):
+    page = os.path.join(folder, "locked.htm")
+    write(page, PAGE % "sea")
+    os.chmod(page, 0o444)
+    program = d.start([os.path.join(BIN, "infoedw"), "locked.htm"], cwd=folder)
+    wid = d.window(classname="infoedw")
+    d.focused(wid)
+    d.type("Kept title")
+    d.key("Return")
+    box = d.window(name="^File Write Error$")
+    d.focused(box)
+    d.key("Return")                 # OK: the box goes, the dialog stays
+    d.focused(wid)
+    check(program.poll() is None, "infoedw ended after a failed save")
+    check(read(page) == PAGE % "sea", f"infoedw changed a read-only page:\n{read(page)}")
+    os.chmod(page, 0o644)
+    d.key("Return")                 # what was typed is still there, and goes in now
+    check(d.wait_exit(program) == 0, "infoedw exit code")
+    check(read(page) == (PAGE % "sea").replace("Old", "Kept title"), f"infoedw's page after the retry:\n{read(page)}")
+
+
+def client_area(d, wid):
+    """Where the window's own area is on the screen, x, y, width and height,
+    as xwininfo gives it (under a window manager xdotool adds the frame's
+    offset once more)."""
+    info = d.run(["xwininfo", "-id", wid]).stdout
+    value = {key: int(re.search(key + r":\s*(-?\d+)", info).group(1))
+             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+    return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+
+def pixels_of(d, area):
+    """The screen's pixels in an area (x, y, width, height), row by row."""
+    width, _, pixels = d.screenshot()
+    x, y, w, h = area
+    return b"".join(pixels[((y + row) * width + x) * 3:((y + row) * width + x + w) * 3] for row in range(h))
+
+
+def steady_pixels(d, area):
+    """The area's pixels once two screenshots in a row agree."""
+    shots = [pixels_of(d, area)]
+
+    def steady():
+        shots.append(pixels_of(d, area))
+        return shots[-1] == shots[-2]
+
+    d.wait_for(steady, "the window drawn")
+    return shots[-1]
+
+
+def infoedw_draws_nothing_for_a_drag_over_a_field(d, folder):
+    # A file dragged with the mouse out of a file manager and let go over
+    # the Description field, which takes no files: the field stays as drawn.
+    page = os.path.join(folder, "a.htm")
+    description = " ".join(f"word{n}" for n in range(80))
+    write(page, (PAGE % "sea").replace("</HEAD>", f'<META NAME="DESCRIPTION" CONTENT="{description}">\n</HEAD>'))
+    program = d.start([os.path.join(BIN, "infoedw"), "a.htm"], cwd=folder)
+    wid = d.window(classname="infoedw")
+    d.focused(wid)
+    d.start(["pcmanfm", folder], quiet=True)
+    manager = d.window(classname="pcmanfm")
+    d.xdotool("windowmove", manager, "0", "0")
+    d.xdotool("windowmove", wid, "0", str(d.geometry(manager)[3] + 60))
+    d.wait_for(lambda: d.geometry(wid)[1] > d.geometry(manager)[3], "the windows side by side")
+    x, y, width, height = client_area(d, wid)
+    field = (x + width * 60 // 244, y + height * 73 // 164, width * 176 // 244, height * 36 // 164)
+    title = (x + width * 60 // 244, y + height * 9 // 164, width * 116 // 244, height * 12 // 164)
+    before = steady_pixels(d, field)
+    for drag in ("first", "second", "third"):
+        d.mouse_drag(shown_item(d, manager), (field[0] + field[2] // 2, field[1] + field[3] // 2))
+        # A letter typed into the title shows once infoedw has handled what
+        # came before it, the end of the drag too; the file manager's icon
+        # may still fly back over the field for a moment, but what infoedw
+        # drew there would stay.
+        d.xdotool("windowactivate", wid)
+        d.focused(wid)
+        shown = pixels_of(d, title)
+        d.type("x")
+        d.wait_for(lambda: pixels_of(d, title) != shown, "the typed letter")
+        d.wait_for(lambda: pixels_of(d, field) == before,
+                   f"the Description field drawn as before the {drag} drag")
+    d.key("Escape")
+    check(d.wait_exit(program) == 0, "infoedw exit code")
+    check(read(page).startswith("<HEAD>\n<TITLE>Old</TITLE>"), f"infoedw changed the page:\n{read(page)}")
+
+
 def tagpick_resizes_whatever_its_first_size(d, folder):
     # A list that fits the screen in one column: the window takes its size,
     # and the user can still make it larger and smaller.
@@ -426,10 +535,12 @@ def message_boxes_before_any_dialog(d, folder):
 
 for test in (infoedw_stores_what_is_typed, infoedw_types_in_the_pages_code_page, tagpick_watches_the_clipboard,
              tagpick_adds_picked_keywords_to_a_dropped_page, infobulk_edits_dropped_pages,
-             infobulk_takes_drops_anywhere, infoedw_refuses_drops, dialogs_follow_the_desktops_scale,
+             infobulk_takes_drops_anywhere, infoedw_refuses_drops, infoedw_keeps_a_long_title_whole,
+             infoedw_keeps_the_dialog_when_a_save_fails, dialogs_follow_the_desktops_scale,
              message_boxes_before_any_dialog):
     scenario(test)
-for test in (tagpick_resizes_whatever_its_first_size, infobulk_takes_a_file_dragged_from_a_file_manager):
+for test in (tagpick_resizes_whatever_its_first_size, infobulk_takes_a_file_dragged_from_a_file_manager,
+             infoedw_draws_nothing_for_a_drag_over_a_field):
     scenario(test, window_manager=True)
 
 sys.exit(finish())

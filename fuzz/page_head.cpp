@@ -1,21 +1,13 @@
 // The page-head reader and writer over fuzzed pages: the head is read, the
-// fields the input chooses are set, the page is written back and read again;
-// every value stays within its field's limit.
-#include <cstring>
+// fields the input chooses are set, and the page is written back: a write
+// either succeeds, and the page reads again, or leaves it byte for byte.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "pagehead/html_file.h"
+#include "platform/files.h"
 
 namespace {
-
-void CheckLimits(const HTMLFile& page) {
-  for (int field = 0; field < kHeadFieldCount; ++field) {
-    HeadField f = static_cast<HeadField>(field);
-    size_t length = strnlen(page.Info().Text(f), static_cast<size_t>(HTMLFileInfo::Limit(f)) + 1);
-    FuzzCheck(length <= static_cast<size_t>(HTMLFileInfo::Limit(f)), "field within its limit");
-  }
-}
 
 using Setter = bool (HTMLFile::*)(const char*);
 constexpr Setter kSetters[] = {&HTMLFile::SetTitle,     &HTMLFile::SetDescription,
@@ -30,18 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t fields = input.Byte();
   std::string values[kHeadFieldCount];
   for (std::string& value : values) value = input.Text();
-  WriteFuzzFile("page.htm", input.Rest());
+  std::string page = input.Rest();
+  WriteFuzzFile("page.htm", page);
 
-  HTMLFile page;
-  if (page.Read("page.htm")) {
-    CheckLimits(page);
+  HTMLFile file;
+  if (file.Read("page.htm")) {
     for (int field = 0; field < kHeadFieldCount; ++field) {
-      if (fields & (1 << field)) (page.*kSetters[field])(values[field].c_str());
+      if (fields & (1 << field)) (file.*kSetters[field])(values[field].c_str());
     }
-    CheckLimits(page);
-    page.Write("page.htm");
+    bool written = file.Write("page.htm");
+    std::string after;
+    FuzzCheck(ReadWholeFile("page.htm", &after), "page still there");
+    FuzzCheck(written || after == page, "a refused write leaves the page as it was");
     HTMLFile again;
-    if (again.Read("page.htm")) CheckLimits(again);
+    FuzzCheck(!written || again.Read("page.htm"), "a written page reads again");
   }
   ClearFuzzDrive();
   return 0;

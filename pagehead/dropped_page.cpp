@@ -42,9 +42,9 @@ String IndexFileName(const char* dir) {
   return String(chosen.c_str());
 }
 
-bool LoadFile(HTMLFile& file, const char* path) {
+bool LoadFile(HTMLFile& file, const char* path, bool* created) {
   String page = IsFolder(path) ? IndexFileName(path) : PageNameString(path);
-  CreateMissingPage(page.Text());
+  CreateMissingPage(page.Text(), created);
   if (file.Read(page.Text())) return true;
   ShowMessageBox(file.ErrorText(), "File Read Error", kMbOk | kMbIconError);
   return false;

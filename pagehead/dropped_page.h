@@ -15,8 +15,9 @@
 String IndexFileName(const char* dir);
 
 // Finds and reads the page of a dropped item into `file`, creating a missing
-// page with the skeleton; false after the "File Read Error" box.
-bool LoadFile(HTMLFile& file, const char* path);
+// page with the skeleton (`created`, when given, tells whether it did: a
+// page made is a file changed); false after the "File Read Error" box.
+bool LoadFile(HTMLFile& file, const char* path, bool* created = nullptr);
 // Writes `file` in place; false after the "File Write Error" box.
 bool SaveFile(HTMLFile& file);
 

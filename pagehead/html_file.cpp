@@ -6,6 +6,7 @@
 
 #include "platform/assert.h"
 #include "platform/drives.h"
+#include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "shared/chars.h"
@@ -17,11 +18,14 @@
 
 namespace {
 
+// A tag starts in a buffer of this size and grows as long as it needs; a
+// rewritten one may grow within the buffer it came in, so it never passes
+// the size that the suite's other readers of tags take (unless it came
+// longer).
 constexpr int kTagBufferSize = 4096;
 constexpr int kTagNameSize = 16;     // tag names are read to 15 characters
 constexpr int kMetaNameSize = 16;    // so are META NAME values
-constexpr int kContentSize = 1024;   // CONTENT values are read to 1023
-constexpr size_t kEncodedSize = 1024;  // encoded values are written to 1023
+constexpr size_t kEncodedLimit = 1023;  // encoded values take up to 1023 (more where the page had more)
 
 // The upper-cased name of a tag.
 void UpperTagName(char* tag, int capacity, char (&name)[kTagNameSize], bool* upperCase) {
@@ -68,11 +72,13 @@ bool IsEncoded(HeadField field) {
   return field == kTitle || field == kDescription || field == kKeywords;
 }
 
-// Encodes `text` into `out` (kEncodedSize bytes); Write has made sure that
-// it fits.
-const char* EncodeValue(const char* text, char (&out)[kEncodedSize]) {
-  return HtmlEncode(text, out, kEncodedSize);
+// A value as the page stores it: title, description and keywords encoded.
+String StoredValue(HeadField field, const std::string& value) {
+  return IsEncoded(field) ? HtmlEncodeString(value.c_str()) : String(value.c_str());
 }
+
+// The characters a value takes in the page once encoded.
+size_t HtmlLength(const std::string& value) { return HtmlEncodedLength(value.c_str()) - 1; }
 
 // The name of a field in messages, with its verb.
 const char* FieldLabel(HeadField field) {
@@ -103,6 +109,13 @@ bool ScanPage(FILE* input, bool* holdsNul, bool* crlf) {
 }
 
 bool IsEndOfHead(const char* name) { return strcmp(name, "/HEAD") == 0 || strcmp(name, "BODY") == 0; }
+
+// A reader whose tag buffer holds 4096 bytes passes a longer tag on as text
+// and reads on after its first 4096 characters: a '<' there starts a tag
+// for it that is none for the scanner.
+bool SplitBySmallerBuffers(const char* tag) {
+  return strlen(tag) >= static_cast<size_t>(kTagBufferSize) && strchr(tag + kTagBufferSize, '<');
+}
 
 struct ElementNames {
   const char* title;
@@ -139,22 +152,7 @@ bool TemporaryBeside(const char* path, std::string* temp) {
 
 // --- HTMLFileInfo -------------------------------------------------------------
 
-void HTMLFileInfo::Clear() { memset(this, 0, sizeof *this); }
-
-char* HTMLFileInfo::Text(HeadField field) {
-  return const_cast<char*>(static_cast<const HTMLFileInfo*>(this)->Text(field));
-}
-
-const char* HTMLFileInfo::Text(HeadField field) const {
-  switch (field) {
-    case kTitle: return title;
-    case kDescription: return description;
-    case kKeywords: return keywords;
-    case kSortOrder: return sortOrder;
-    case kForward: return forward;
-    default: return body;
-  }
-}
+void HTMLFileInfo::Clear() { *this = HTMLFileInfo{}; }
 
 int HTMLFileInfo::Limit(HeadField field) {
   static const int limits[kHeadFieldCount] = {255, 511, 1023, 9, 511, 511};
@@ -196,11 +194,22 @@ bool HTMLFile::Fail(const char* format, const char* name) {
   return false;
 }
 
+// A failure of a file operation: the system's reason goes with it.
+bool HTMLFile::FailWithReason(const char* format, const char* name) {
+  systemReason_ = LastErrorText();
+  return Fail(format, name);
+}
+
+size_t HTMLFile::LimitOf(HeadField field) const {
+  size_t limit = static_cast<size_t>(HTMLFileInfo::Limit(field));
+  return readLength_[field] > limit ? readLength_[field] : limit;
+}
+
 bool HTMLFile::Read(const char* name) {
   info_.Clear();
   headCodePage_ = CodePage::kUtf8;
-  for (bool& tooLong : tooLong_) tooLong = false;
   errorText_[0] = 0;
+  systemReason_.clear();
   if (name) {
     StoreName(inputName_, name, &inputTooLong_);
     StoreName(outputName_, name, &outputTooLong_);
@@ -215,6 +224,10 @@ bool HTMLFile::Read(const char* name) {
   }
   bool failed = ferror(input) != 0;
   if (fclose(input) != 0 || failed) Fail("Error reading file \"%s\"", inputName_);
+  for (int i = 0; i < kHeadFieldCount; ++i) {
+    readLength_[i] = info_.values[i].size();
+    readHtmlLength_[i] = HtmlLength(info_.values[i]);
+  }
   return errorText_[0] == 0;
 }
 
@@ -224,7 +237,7 @@ bool HTMLFile::Read(const char* name) {
 FILE* HTMLFile::OpenInput() {
   FILE* input = inputTooLong_ ? nullptr : OpenFile(inputName_, "rb");
   if (!input) {
-    Fail("Can't open file \"%s\"", inputName_);
+    FailWithReason("Can't open file \"%s\"", inputName_);
     return nullptr;
   }
   bool holdsNul = false;
@@ -240,28 +253,60 @@ FILE* HTMLFile::OpenInput() {
 }
 
 // A changed value that the page cannot hold whole is refused, naming the
-// field and its limit: nothing is ever cut silently.
+// field and its limit: nothing is ever cut silently. A page that held a
+// field longer than its limit allows that length (as read, and as stored in
+// HTML) for it, so that an edit of such a value keeps all of it.
 bool HTMLFile::CheckLimits() {
   for (int i = 0; i < kHeadFieldCount; ++i) {
     HeadField field = static_cast<HeadField>(i);
     if (!info_.changed[field]) continue;
-    bool tooLongInHtml = IsEncoded(field) && HtmlEncodedLength(info_.Text(field)) > kEncodedSize;
-    if (!tooLong_[field] && !tooLongInHtml) continue;
-    int limit = tooLong_[field] ? HTMLFileInfo::Limit(field) : static_cast<int>(kEncodedSize) - 1;
+    const std::string& value = info_.values[field];
+    size_t limit = LimitOf(field);
+    size_t htmlLimit = readHtmlLength_[field] > kEncodedLimit ? readHtmlLength_[field] : kEncodedLimit;
+    bool tooLong = value.size() > limit;
+    if (!tooLong && !(IsEncoded(field) && HtmlLength(value) > htmlLimit)) continue;
     char text[160];
-    snprintf(text, sizeof text, "The %s too long for file \"%%s\" (at most %d characters%s)",
-             FieldLabel(field), limit, tooLong_[field] ? "" : " in HTML");
+    snprintf(text, sizeof text, "The %s too long for file \"%%s\" (at most %zu characters%s)",
+             FieldLabel(field), tooLong ? limit : htmlLimit, tooLong ? "" : " in HTML");
     return Fail(text, outputName_);
+  }
+  return true;
+}
+
+// A changed field goes only where every reader of heads finds it: not past
+// an element of it that stands after the head's end, and not into a head
+// whose end is in doubt.
+bool HTMLFile::CheckPlaces() {
+  for (int field = kTitle; field < kHeadFieldCount; ++field) {
+    if (info_.changed[field] && (info_.headInDoubt || info_.outside[field])) {
+      return Fail("Bad header format in file \"%s\"", inputName_);
+    }
+  }
+  return true;
+}
+
+// After the writer: a changed field that found no place is refused, and
+// the page is left as it was.
+bool HTMLFile::AllPlaced() {
+  if (info_.changed[kBody]) return Fail("Missing <BODY> tag in file \"%s\"", inputName_);
+  for (int field = kTitle; field < kBody; ++field) {
+    if (info_.changed[field]) return Fail("Bad header format in file \"%s\"", inputName_);
   }
   return true;
 }
 
 bool HTMLFile::Write(const char* name) {
   errorText_[0] = 0;
+  systemReason_.clear();
   if (name) StoreName(outputName_, name, &outputTooLong_);
   if (!inputName_[0]) return Fail("No input file was specified", nullptr);
   if (!outputName_[0]) return Fail("No output file was specified", nullptr);
-  if (!CheckLimits()) return false;
+  // A field that the page never had and that is empty now needs nothing
+  // written (it was set and then emptied again).
+  for (int i = 0; i < kHeadFieldCount; ++i) {
+    if (!info_.found[i] && !info_.outside[i] && info_.values[i].empty()) info_.changed[i] = false;
+  }
+  if (!CheckLimits() || !CheckPlaces()) return false;
   FILE* input = OpenInput();
   if (!input) return false;
 
@@ -273,31 +318,23 @@ bool HTMLFile::Write(const char* name) {
   FILE* output = nullptr;
   if (!outputTooLong_ && TemporaryBeside(outputName_, &temp)) output = CreateReplacement(temp.c_str(), "wb");
   if (!output) {
+    FailWithReason("Can't create file \"%s\"", outputName_);
     fclose(input);
-    return Fail("Can't create file \"%s\"", outputName_);
+    return false;
   }
-  if (!WriteTemporary(input, output)) {
+  if (!WriteTemporary(input, output) || !AllPlaced()) {
     DiscardReplacement(temp.c_str());
     return false;
   }
   if (!ReplaceFile(temp.c_str(), outputName_)) {
+    FailWithReason("Can't replace file \"%s\"", outputName_);
     DiscardReplacement(temp.c_str());
-    return Fail("Can't replace file \"%s\"", outputName_);
-  }
-  if (info_.changed[kBody]) return Fail("Missing <BODY> tag in file \"%s\"", inputName_);
-  for (int field = kTitle; field < kBody; ++field) {
-    if (info_.changed[field]) return Fail("Bad header format in file \"%s\"", inputName_);
+    return false;
   }
   return true;
 }
 
 bool HTMLFile::WriteTemporary(FILE* input, FILE* output) {
-  // A field that the page never had and that is empty now needs nothing
-  // written (it was set and then emptied again).
-  for (int i = 0; i < kHeadFieldCount; ++i) {
-    HeadField field = static_cast<HeadField>(i);
-    if (!info_.found[field] && !info_.Text(field)[0]) info_.changed[field] = false;
-  }
   {
     HTMLFileWriter writer(input, output, &info_, crlf_ ? "\r\n" : "\n");
     writer.Scan();
@@ -310,23 +347,18 @@ bool HTMLFile::WriteTemporary(FILE* input, FILE* output) {
   return errorText_[0] == 0;
 }
 
-String HTMLFile::Title() const { return String(info_.title); }
-String HTMLFile::Description() const { return String(info_.description); }
-String HTMLFile::Keywords() const { return String(info_.keywords); }
-String HTMLFile::SortOrder() const { return String(info_.sortOrder); }
-String HTMLFile::Forward() const { return String(info_.forward); }
-String HTMLFile::Body() const { return String(info_.body); }
+String HTMLFile::Title() const { return String(info_.Text(kTitle)); }
+String HTMLFile::Description() const { return String(info_.Text(kDescription)); }
+String HTMLFile::Keywords() const { return String(info_.Text(kKeywords)); }
+String HTMLFile::SortOrder() const { return String(info_.Text(kSortOrder)); }
+String HTMLFile::Forward() const { return String(info_.Text(kForward)); }
+String HTMLFile::Body() const { return String(info_.Text(kBody)); }
 
 bool HTMLFile::Set(HeadField field, const char* text) {
-  char* stored = info_.Text(field);
-  if (strcmp(stored, text) == 0) return true;
-  std::string value = text;
-  if (IsEncoded(field)) CollapseSpaces(&value[0]);
-  value.resize(strlen(value.c_str()));
-  // The stored value is cut to the field; Write refuses a value cut so.
-  size_t limit = HTMLFileInfo::Limit(field);
-  tooLong_[field] = value.size() > limit;
-  CopyBounded(stored, value.c_str(), limit + 1);
+  std::string& stored = info_.values[field];
+  if (stored == text) return true;
+  stored = text;
+  if (IsEncoded(field)) stored.resize(strlen(CollapseSpaces(&stored[0])));
   info_.changed[field] = true;
   return true;
 }
@@ -351,7 +383,9 @@ bool HTMLFile::SetBody(const char* pBody) { return SetGiven(kBody, pBody, "pBody
 // --- HTMLFileReader -------------------------------------------------------------
 
 HTMLFileReader::HTMLFileReader(FILE* input, HTMLFileInfo* info)
-    : HTMLStreamParser(input, kTagBufferSize), info_(info) {}
+    : HTMLStreamParser(input, kTagBufferSize), info_(info) {
+  GrowTagsUpTo(kLongestHeadTag);
+}
 
 int HTMLFileReader::NextChar() {
   if (Stopped()) return -1;
@@ -362,58 +396,67 @@ int HTMLFileReader::NextChar() {
   }
   // A title still open at the end of the page ends there, so it is read
   // as plain text like any other.
-  if (titlePosition_ >= 0) FinishTitle();
+  if (inTitle_) FinishTitle();
   return -1;
 }
 
 void HTMLFileReader::OnText(int ch) {
-  if (titlePosition_ < 0 || titlePosition_ >= HTMLFileInfo::Limit(kTitle)) return;
-  info_->title[titlePosition_++] = static_cast<char>(ch);
+  if (inTitle_) info_->values[kTitle] += static_cast<char>(ch);
 }
 
 void HTMLFileReader::OnTag(char* tag) {
+  if (!headEnded_) CheckTag(tag);
   char name[kTagNameSize];
   UpperTagName(tag, BufferSize(), name, nullptr);
   if (strcmp(name, "TITLE") == 0) {
+    if (headEnded_) {
+      info_->outside[kTitle] = true;
+      return;
+    }
     info_->found[kTitle] = true;
-    if (!info_->title[0]) titlePosition_ = 0;
+    if (info_->values[kTitle].empty()) inTitle_ = true;
     return;
   }
   // A title left open ends with the head at the latest, as the writer
   // stops leaving out old title text there.
-  if (titlePosition_ >= 0 && (strcmp(name, "/TITLE") == 0 || IsEndOfHead(name))) FinishTitle();
+  if (inTitle_ && (strcmp(name, "/TITLE") == 0 || IsEndOfHead(name))) FinishTitle();
   if (strcmp(name, "META") == 0) ReadMeta(tag);
+  if (IsEndOfHead(name)) headEnded_ = true;
   if (strcmp(name, "BODY") == 0) {
     ReadBody(tag);
     Stop();
   }
 }
 
+// The head is in doubt when a tag of it ends elsewhere for a browser, or
+// for a reader of 4096-byte tags, than for the scanner: they read other
+// elements into it, or end it elsewhere.
+void HTMLFileReader::CheckTag(const char* tag) {
+  if (!EndsWhereBrowsersEndIt(tag) || SplitBySmallerBuffers(tag)) info_->headInDoubt = true;
+}
+
 void HTMLFileReader::FinishTitle() {
-  info_->title[titlePosition_] = 0;
-  titlePosition_ = -1;
-  char collected[sizeof info_->title];
-  CollapseSpaces(info_->title, collected);
-  HtmlDecodeKeeping(collected, info_->title, sizeof info_->title);
+  inTitle_ = false;
+  std::string& title = info_->values[kTitle];
+  title.resize(strlen(CollapseSpaces(&title[0])));
+  title = Chars(HtmlDecodeKeepingString(title.c_str()));
 }
 
 void HTMLFileReader::ReadMeta(char* tag) {
   HeadField field = MetaFieldOf(tag, BufferSize());
   if (field == kHeadFieldCount) return;
+  if (headEnded_) {
+    info_->outside[field] = true;
+    return;
+  }
   info_->found[field] = true;
   ++info_->metaCount[field];
-  // A known name without CONTENT reads as an empty value.
-  char content[kContentSize] = "";
-  TagParser(tag, BufferSize()).FindAttribute("CONTENT", content, kContentSize);
-  char* value = info_->Text(field);
-  size_t size = HTMLFileInfo::Limit(field) + 1;
-  if (IsEncoded(field)) {
-    CollapseSpaces(content);
-    HtmlDecodeKeeping(content, value, size);
-  } else {
-    CopyBounded(value, content, size);
-    CollapseSpaces(value);
-  }
+  // A known name without CONTENT reads as an empty value; a value is never
+  // longer than its tag.
+  std::string content(strlen(tag) + 1, '\0');
+  TagParser(tag, BufferSize()).FindAttribute("CONTENT", content.data(), static_cast<int>(content.size()));
+  content.resize(strlen(CollapseSpaces(content.data())));
+  info_->values[field] = IsEncoded(field) ? Chars(HtmlDecodeKeepingString(content.c_str())) : content;
 }
 
 void HTMLFileReader::ReadBody(const char* tag) {
@@ -422,20 +465,19 @@ void HTMLFileReader::ReadBody(const char* tag) {
   while (*attributes && !IsSpace(*attributes)) ++attributes;
   if (!*attributes) return;
   while (IsSpace(*attributes)) ++attributes;
-  size_t length = strlen(attributes);
+  std::string body = attributes;
   // A tag cut off by the end of the file has no '>' to leave out.
-  if (length > 0 && attributes[length - 1] == '>') --length;
-  size_t limit = HTMLFileInfo::Limit(kBody);
-  if (length > limit) length = limit;
-  memcpy(info_->body, attributes, length);
-  info_->body[length] = 0;
-  CollapseSpaces(info_->body);
+  if (!body.empty() && body.back() == '>') body.pop_back();
+  body.resize(strlen(CollapseSpaces(&body[0])));
+  info_->values[kBody] = body;
 }
 
 // --- HTMLFileWriter -------------------------------------------------------------
 
 HTMLFileWriter::HTMLFileWriter(FILE* input, FILE* output, HTMLFileInfo* info, const char* newline)
-    : HTMLStreamParser(input, kTagBufferSize), output_(output), info_(info), newline_(newline) {}
+    : HTMLStreamParser(input, kTagBufferSize), output_(output), info_(info), newline_(newline) {
+  GrowTagsUpTo(kLongestHeadTag);
+}
 
 void HTMLFileWriter::Finish() { PutHeldReturn(); }
 
@@ -486,22 +528,25 @@ void HTMLFileWriter::OnTag(char* tag) {
   UpperTagName(tag, BufferSize(), name, &upper);
   // Old text of a title left open is left out only up to the end of the head.
   if (suppressTitle_ && IsEndOfHead(name)) suppressTitle_ = false;
+  // No reader of heads looks past its end: nothing is written there but
+  // the BODY tag's attributes.
+  if (headEnded_) return strcmp(name, "BODY") == 0 ? OnBody(tag, upper) : WriteTag(tag);
   if (strcmp(name, "HEAD") == 0) return OnHead(tag, upper);
   if (strcmp(name, "TITLE") == 0) return OnTitle(tag);
   if (strcmp(name, "/TITLE") == 0) return OnTitleEnd(tag);
   if (strcmp(name, "META") == 0) return OnMeta(tag, upper);
   if (inHead_) OnHeadEnd(upper);
+  headEnded_ = IsEndOfHead(name);
   if (strcmp(name, "BODY") == 0) return OnBody(tag, upper);
   WriteTag(tag);
 }
 
 void HTMLFileWriter::OnHead(const char* tag, bool upper) {
   WriteTag(tag);
-  if (!info_->found[kTitle] && info_->changed[kTitle] && info_->title[0]) {
+  if (!info_->found[kTitle] && info_->changed[kTitle] && !info_->values[kTitle].empty()) {
     const char* element = NamesFor(upper).title;
-    char encoded[kEncodedSize];
-    fprintf(output_, "%s<%s>%s</%s>%s", newline_, element, EncodeValue(info_->title, encoded),
-            element, newline_);
+    fprintf(output_, "%s<%s>%s</%s>%s", newline_, element,
+            Chars(StoredValue(kTitle, info_->values[kTitle])), element, newline_);
     info_->changed[kTitle] = false;
     dropNewline_ = true;
     lastWritten_ = '\n';
@@ -509,16 +554,19 @@ void HTMLFileWriter::OnHead(const char* tag, bool upper) {
   inHead_ = true;
 }
 
+// A changed title goes into every TITLE element of the head: the readers of
+// heads take one or another of them.
 void HTMLFileWriter::OnTitle(const char* tag) {
-  if (!info_->changed[kTitle]) return WriteTag(tag);
-  if (info_->title[0]) {
-    char encoded[kEncodedSize];
+  if (!info_->changed[kTitle] && !titleRewritten_) return WriteTag(tag);
+  const std::string& title = info_->values[kTitle];
+  if (!title.empty()) {
     WriteTag(tag);
-    fputs(EncodeValue(info_->title, encoded), output_);
+    fputs(Chars(StoredValue(kTitle, title)), output_);
   } else {
     DropElement();
   }
   info_->changed[kTitle] = false;
+  titleRewritten_ = true;
   suppressTitle_ = true;
 }
 
@@ -526,7 +574,7 @@ void HTMLFileWriter::OnTitleEnd(const char* tag) {
   if (!suppressTitle_) return WriteTag(tag);
   suppressTitle_ = false;
   // An emptied title loses its end tag as well.
-  if (info_->title[0]) WriteTag(tag);
+  if (!info_->values[kTitle].empty()) WriteTag(tag);
 }
 
 void HTMLFileWriter::OnMeta(char* tag, bool upper) {
@@ -537,17 +585,15 @@ void HTMLFileWriter::OnMeta(char* tag, bool upper) {
   int seen = ++metaSeen_[field];
   int last = info_->metaCount[field];
   if (!info_->changed[field] || seen > last) return WriteTag(tag);
-  const char* value = info_->Text(field);
-  if (!value[0]) {
+  const std::string& value = info_->values[field];
+  if (value.empty()) {
     if (seen == last) info_->changed[field] = false;
     return DropElement();
   }
   if (seen < last) return WriteTag(tag);
-  char encoded[kEncodedSize];
-  if (IsEncoded(field)) value = EncodeValue(value, encoded);
-  // A tag that cannot hold the new value is written as it was; the field
-  // stays marked, so Write reports that it was not stored.
-  if (TagParser(tag, BufferSize()).SetAttribute(NamesFor(upper).content, value))
+  // A tag that cannot hold the new value within its buffer is written as it
+  // was; the field stays marked, so Write refuses the page.
+  if (TagParser(tag, BufferSize()).SetAttribute(NamesFor(upper).content, Chars(StoredValue(field, value))))
     info_->changed[field] = false;
   WriteTag(tag);
 }
@@ -557,10 +603,9 @@ void HTMLFileWriter::OnHeadEnd(bool upper) {
   const ElementNames& names = NamesFor(upper);
   for (int i = kDescription; i <= kForward; ++i) {
     HeadField field = static_cast<HeadField>(i);
-    const char* value = info_->Text(field);
-    if (info_->found[field] || !info_->changed[field] || !value[0]) continue;
-    char encoded[kEncodedSize];
-    if (IsEncoded(field)) value = EncodeValue(value, encoded);
+    if (info_->found[field] || !info_->changed[field] || info_->values[field].empty()) continue;
+    String stored = StoredValue(field, info_->values[field]);
+    const char* value = Chars(stored);
     // Unencoded values holding a double quote are quoted with apostrophes.
     char quote = strchr(value, '"') ? '\'' : '"';
     if (lastWritten_ != '\n') fputs(newline_, output_);
@@ -577,8 +622,8 @@ void HTMLFileWriter::OnBody(const char* tag, bool upper) {
   dropNewline_ = false;
   PutHeldReturn();
   const char* element = NamesFor(upper).body;
-  if (info_->body[0])
-    fprintf(output_, "<%s %s>", element, info_->body);
+  if (!info_->values[kBody].empty())
+    fprintf(output_, "<%s %s>", element, info_->Text(kBody));
   else
     fprintf(output_, "<%s>", element);
   lastWritten_ = 0;

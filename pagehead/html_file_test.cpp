@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/entry.h"
+#include "shared/entry_factory.h"
 
 namespace {
 
@@ -131,8 +134,8 @@ TEST_F(HTMLFileTest, ReadRules) {
       {"<title>x &lt;&#65;&gt;</title>", kTitle, "x <A>"},
       {"<META NAME=subject CONTENT=\"Via subject\">", kDescription, "Via subject"},
       {"<meta name=keywords content=\"a &amp; b\">", kKeywords, "a & b"},
-      // Sort order and forward URL are not decoded.
-      {"<META NAME=SORTORDER CONTENT=\"1234567890\">", kSortOrder, "123456789"},
+      // Sort order and forward URL are not decoded; values are read whole.
+      {"<META NAME=SORTORDER CONTENT=\"1234567890\">", kSortOrder, "1234567890"},
       {"<META NAME=FORWARD CONTENT=\"a.htm?x=1&amp;y=2\">", kForward, "a.htm?x=1&amp;y=2"},
       // The last element of a name wins; nothing after BODY is read.
       {"<META NAME=KEYWORDS CONTENT=one><META NAME=KEYWORDS CONTENT=two>", kKeywords, "two"},
@@ -170,9 +173,19 @@ TEST_F(HTMLFileTest, TheHeadsBytesTellItsCodePage) {
   }
 }
 
-TEST_F(HTMLFileTest, TitleHoldsAtMost255Characters) {
-  Load("<TITLE>" + std::string(300, 'x') + "</TITLE>");
-  EXPECT_EQ(std::string(255, 'x'), std::string(file.Title()));
+// Values longer than their fields, as other tools write them, are read
+// whole; tags longer than the tag buffer are read whole too.
+TEST_F(HTMLFileTest, LongValuesAreReadWhole) {
+  std::string description = std::string(5000, 'd') + " &amp; " + std::string(600, 'e');
+  Load("<HEAD><TITLE>" + std::string(300, 'x') + "</TITLE><META NAME=DESCRIPTION CONTENT=\"" +
+       description + "\"><META NAME=KEYWORDS CONTENT=" + std::string(1400, 'k') +
+       "></HEAD><BODY " + std::string(600, 'b') + ">");
+  EXPECT_EQ(std::string(300, 'x'), std::string(file.Title()));
+  EXPECT_EQ(std::string(5000, 'd') + " & " + std::string(600, 'e'), std::string(file.Description()));
+  EXPECT_EQ(std::string(1400, 'k'), std::string(file.Keywords()));
+  EXPECT_EQ(std::string(600, 'b'), std::string(file.Body()));
+  EXPECT_EQ(300u, file.LimitOf(kTitle));
+  EXPECT_EQ(511u, file.LimitOf(kForward));
 }
 
 TEST_F(HTMLFileTest, UnchangedPageIsCopiedByteForByte) {
@@ -339,16 +352,18 @@ TEST_F(HTMLFileTest, RewriteRules) {
   }
 }
 
-TEST_F(HTMLFileTest, SettersCutAndCollapse) {
+// Setters collapse white space and keep the value whole: Write decides
+// whether the page can take it.
+TEST_F(HTMLFileTest, SettersCollapseAndKeepTheWholeValue) {
   file.SetTitle("  many\t\tblanks  ");
   EXPECT_STREQ(" many blanks ", file.Title());
   EXPECT_TRUE(file.Info().changed[kTitle]);
   file.SetSortOrder("1234567890");
-  EXPECT_STREQ("123456789", file.SortOrder());
+  EXPECT_STREQ("1234567890", file.SortOrder());
   file.SetForward("a  b");  // sort order, forward and body are not collapsed
   EXPECT_STREQ("a  b", file.Forward());
   file.SetKeywords(std::string(2000, 'k').c_str());
-  EXPECT_EQ(1023u, file.Keywords().Length());
+  EXPECT_EQ(2000u, file.Keywords().Length());
   EXPECT_FALSE(file.Info().changed[kBody]);
 }
 
@@ -468,8 +483,9 @@ TEST_F(HTMLFileTest, WriteErrorsLeaveThePageAlone) {
   EXPECT_EQ(std::vector<std::string>{"a.htm"}, drive.Files());
 }
 
-TEST_F(HTMLFileTest, FieldsWithoutAPlaceAreReported) {
-  // The page is written all the same; only the field is missing.
+// A field that finds no place is refused, and the page stays as it was,
+// also with the fields that did find one.
+TEST_F(HTMLFileTest, FieldsWithoutAPlaceAreRefused) {
   Load("<P>No head at all\n");
   file.SetDescription("d");
   EXPECT_FALSE(file.Write());
@@ -481,7 +497,9 @@ TEST_F(HTMLFileTest, FieldsWithoutAPlaceAreReported) {
   file.SetTitle("t");
   EXPECT_FALSE(file.Write());
   EXPECT_STREQ("Missing <BODY> tag in file \"a.htm\"", file.ErrorText());
-  EXPECT_EQ("<HEAD>\n<TITLE>t</TITLE>\n</HEAD>\n", drive.Read("a.htm"));
+  EXPECT_EQ("<HEAD></HEAD>\n", drive.Read("a.htm"));
+  EXPECT_FALSE(file.Write("b.htm"));
+  EXPECT_EQ(std::vector<std::string>{"a.htm"}, drive.Files());
 
   // A META tag that cannot grow to hold the value keeps its old text.
   std::string big = "<HEAD><META NAME=KEYWORDS CONTENT=old DATA=\"" + std::string(3900, 'd') +
@@ -585,6 +603,166 @@ TEST_F(HTMLFileTest, PagesWithNulBytesAreRefused) {
   EXPECT_STREQ("Can't edit file \"a.htm\" (it holds NUL bytes)", file.ErrorText());
   EXPECT_EQ(utf16, drive.Read("a.htm"));
   EXPECT_EQ((std::vector<std::string>{"a.htm", "wide.htm"}), drive.Files());
+}
+
+}  // namespace
+
+namespace {
+
+using Setter = bool (HTMLFile::*)(const char*);
+constexpr Setter kSetters[] = {&HTMLFile::SetTitle,    &HTMLFile::SetDescription,
+                               &HTMLFile::SetKeywords, &HTMLFile::SetSortOrder,
+                               &HTMLFile::SetForward,  &HTMLFile::SetBody};
+
+// A value that a page holds longer than its field allows is edited whole:
+// the result may be as long as the page had it, and a longer one is refused
+// with that length named, the page untouched.
+TEST_F(HTMLFileTest, EditsOfLongValuesKeepThemWhole) {
+  const std::string title(300, 't');
+  const std::string keywords = std::string(1395, 'k') + ", a&b";  // 1400 plain, 1404 in HTML
+  const std::string page = "<HEAD>\n<TITLE>" + title + "</TITLE>\n<META NAME=KEYWORDS CONTENT=\"" +
+                           std::string(1395, 'k') + ", a&amp;b\">\n</HEAD>\n<BODY>\n";
+  struct Case {
+    HeadField field;
+    std::string value;
+    const char* error;  // null: written whole
+  } cases[] = {
+      {kTitle, title.substr(3), nullptr},
+      {kTitle, "x" + title.substr(1), nullptr},
+      {kTitle, title + "x", "The title is too long for file \"a.htm\" (at most 300 characters)"},
+      {kTitle, std::string(100, '&'), nullptr},
+      {kTitle, std::string(300, '&'), "The title is too long for file \"a.htm\" (at most 1023 characters in HTML)"},
+      {kKeywords, keywords.substr(0, 1390), nullptr},
+      {kKeywords, keywords + "c", "The keywords are too long for file \"a.htm\" (at most 1400 characters)"},
+      {kKeywords, std::string(1396, 'k') + "<a>",
+       "The keywords are too long for file \"a.htm\" (at most 1404 characters in HTML)"},
+      {kDescription, std::string(512, 'd'), "The description is too long for file \"a.htm\" (at most 511 characters)"},
+  };
+  for (const Case& c : cases) {
+    Load(page);
+    (file.*kSetters[c.field])(c.value.c_str());
+    bool written = file.Write();
+    if (c.error) {
+      EXPECT_FALSE(written) << c.error;
+      EXPECT_STREQ(c.error, file.ErrorText());
+      EXPECT_EQ(page, drive.Read("a.htm")) << c.error;
+      continue;
+    }
+    ASSERT_TRUE(written) << file.ErrorText();
+    ASSERT_TRUE(file.Read("a.htm"));
+    EXPECT_EQ(c.value, file.Info().Text(c.field));
+    // The field the edit did not name is as it was.
+    EXPECT_EQ(c.field == kTitle ? keywords : title, file.Info().Text(c.field == kTitle ? kKeywords : kTitle));
+  }
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// What the entry factory, which every other program reads heads with, makes
+// of the page head.
+std::string FactoryView(const char* path) {
+  std::unique_ptr<Entry> entry(MakePageEntry(path));
+  auto text = [](const char* value) { return std::string(value ? value : ""); };
+  return text(entry->title) + "|" + text(entry->description) + "|" + text(entry->keywords);
+}
+
+// Edits go where the entry factory reads them, or are refused with the page
+// left byte for byte: on heads with tags that browsers end elsewhere than the
+// scanner (a quote inside a word swallows what follows), with elements after
+// the head's end, and with no head to put a field in.
+TEST_F(HTMLFileTest, EditsLandInTheHeadEveryReaderReads) {
+  const std::string rest =
+      "<TITLE>Old</TITLE>\n<META NAME=\"KEYWORDS\" CONTENT=\"sea\">\n</HEAD>\n<BODY>\n<P>\"quoted\" text "
+      "<A HREF=\"a.htm\">a</A>\n</BODY>\n";
+  struct Case {
+    const char* name;
+    std::string page;
+    bool placed;  // else refused
+  } cases[] = {
+      {"plain head", "<HEAD>\n" + rest, true},
+      {"'>' inside a quoted value", "<HEAD>\n<META NAME=GENERATOR CONTENT=\"a > b\">\n" + rest, true},
+      {"a quote inside an unquoted value", "<HEAD>\n<META NAME=AUTHOR CONTENT=it's>\n" + rest, false},
+      {"the charset tag of one editor", "<HEAD>\n<meta charset=big5\" />\n" + rest, false},
+      {"a quote after a quoted value", "<HEAD>\n<LINK REL=\"x\"y\">\n" + rest, false},
+      {"a quote opened and never closed", "<HEAD>\n<META NAME=AUTHOR CONTENT=\"Ann>\n" + rest, false},
+      {"'<' as text in the title", "<HEAD>\n<TITLE>a < b</TITLE>\n" + rest, false},
+      {"a long tag that smaller buffers split",
+       "<HEAD>\n<META NAME=X CONTENT=\"" + std::string(4100, 'x') + "<b>\">\n" + rest, false},
+      {"a long tag without '<'",
+       "<HEAD>\n<META NAME=X CONTENT=\"" + std::string(5000, 'x') + "\">\n" + rest, true},
+      {"the head after BODY", "<BODY>\n<HEAD>\n" + rest, false},
+  };
+  for (const Case& c : cases) {
+    for (HeadField field : {kTitle, kDescription, kKeywords}) {
+      std::string label = std::string(c.name) + ", field " + std::to_string(field);
+      Load(c.page);
+      (file.*kSetters[field])("New & <fresh>");
+      bool written = file.Write();
+      EXPECT_EQ(c.placed, written) << label << ": " << file.ErrorText();
+      if (!written) {
+        EXPECT_STREQ("Bad header format in file \"a.htm\"", file.ErrorText()) << label;
+        EXPECT_EQ(c.page, drive.Read("a.htm")) << label;
+        continue;
+      }
+      const char* expected[] = {"New & <fresh>||sea", "Old|New & <fresh>|sea", "Old||New & <fresh>"};
+      EXPECT_EQ(expected[field], FactoryView("a.htm")) << label;
+      EXPECT_EQ(1u, Count(drive.Read("a.htm"), "<TITLE>")) << label;
+    }
+  }
+}
+
+// Elements after "</HEAD>" and before BODY are read by some readers of heads
+// and not by others: their field is not edited. The head's other fields are.
+TEST_F(HTMLFileTest, FieldsWithElementsAfterTheHeadAreRefused) {
+  const std::string page =
+      "<HEAD>\n<TITLE>Old</TITLE>\n</HEAD>\n<META NAME=KEYWORDS CONTENT=late>\n<TITLE>Late</TITLE>\n<BODY>\n";
+  for (HeadField field : {kTitle, kKeywords}) {
+    Load(page);
+    EXPECT_STREQ(field == kTitle ? "Old" : "", file.Info().Text(field));
+    (file.*kSetters[field])("new");
+    EXPECT_FALSE(file.Write());
+    EXPECT_STREQ("Bad header format in file \"a.htm\"", file.ErrorText());
+    EXPECT_EQ(page, drive.Read("a.htm"));
+  }
+  Load(page);
+  file.SetDescription("new");
+  ASSERT_TRUE(file.Write()) << file.ErrorText();
+  EXPECT_EQ("Old|new|", FactoryView("a.htm"));
+}
+
+// Nothing of the head is written past its end: not into a TITLE or META of
+// the body, and not after a HEAD tag that comes after it.
+TEST_F(HTMLFileTest, NothingIsWrittenPastTheHead) {
+  struct Case {
+    std::string page;
+    HeadField field;
+  } cases[] = {
+      {"<P>x</P>\n<BODY>\n<TITLE>In the body</TITLE>\n", kTitle},
+      {"<BODY>\n<META NAME=KEYWORDS CONTENT=body>\n", kKeywords},
+      {"</HEAD>\n<HEAD>\n<TITLE>t</TITLE>\n</HEAD>\n<BODY>", kDescription},
+  };
+  for (const Case& c : cases) {
+    Load(c.page);
+    (file.*kSetters[c.field])("new");
+    EXPECT_FALSE(file.Write()) << c.page;
+    EXPECT_EQ(c.page, drive.Read("a.htm"));
+  }
+}
+
+// A head with several TITLE elements gets the new title in each: the entry
+// factory reads the last, the editors the first that has text.
+TEST_F(HTMLFileTest, EveryTitleOfTheHeadIsRewritten) {
+  Load("<HEAD><TITLE></TITLE>\n<TITLE>Second</TITLE></HEAD><BODY><TITLE>Body</TITLE>");
+  EXPECT_STREQ("Second", file.Title());
+  file.SetTitle("Third");
+  ASSERT_TRUE(file.Write()) << file.ErrorText();
+  EXPECT_EQ("<HEAD><TITLE>Third</TITLE>\n<TITLE>Third</TITLE></HEAD><BODY><TITLE>Body</TITLE>",
+            drive.Read("a.htm"));
+  EXPECT_EQ("Third||", FactoryView("a.htm"));
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ class DesktopDialog : public Dialog {
     if (!widget) return;
     if (auto* input = dynamic_cast<Fl_Input_*>(widget)) {
       input->value(ToUtf8(text ? text : "", FieldCodePage()).c_str());
+      if (auto* rules = dynamic_cast<EditRules*>(widget)) rules->SetProgramTextLength(text ? strlen(text) : 0);
     } else {
       widget->copy_label(PlainLabel(text).c_str());
     }
@@ -314,13 +315,17 @@ class DesktopDialog : public Dialog {
     return Fl::handle_(event, window);
   }
   static bool IsDragOver(int event) {
-    return event == FL_DND_ENTER || event == FL_DND_DRAG || event == FL_DND_RELEASE;
+    return event == FL_DND_ENTER || event == FL_DND_DRAG || event == FL_DND_RELEASE ||
+           event == FL_DND_LEAVE;
   }
   // As Windows hands a drop to the window that registered for it, files go
   // to the dialog wherever they are let go: the window, not the control
   // under the pointer, asks for the dropped data, so no field ever takes a
   // file list as typed text. A dialog that takes no files refuses every drop.
+  // A drag that leaves is the window's as well: a field that saw only that
+  // end of it would put back a cursor it never kept, drawing its text askew.
   int DragOver(int event) {
+    if (event == FL_DND_LEAVE) return 1;
     if (!spec_.acceptsFiles || BoxOpen()) return 0;
     Fl::belowmouse(window_);
     if (event == FL_DND_RELEASE) dropping_ = true;

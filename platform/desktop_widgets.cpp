@@ -90,7 +90,7 @@ TypedText EditRules::Takes(const Fl_Input_* input, const std::string& text) cons
   std::string value(input->value(), input->size());
   std::string kept = value.substr(0, from) + value.substr(to);
   CodePage page = typing_ && typing_->dialog ? typing_->dialog->FieldCodePage() : CodePage::kUtf8;
-  return FieldTakes(kept, text, limit_, page);
+  return FieldTakes(kept, text, FieldLimit(limit_, programTextLength_), page);
 }
 
 int EditRules::CheckTyping(Fl_Input_* input, int event) const {

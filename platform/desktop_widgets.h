@@ -53,6 +53,8 @@ class Label : public Fl_Box {
 class EditRules {
  public:
   EditRules(int limit, const FieldTyping* typing) : limit_(limit), typing_(typing) {}
+  // The program put a text of this many bytes in the field (FieldLimit).
+  void SetProgramTextLength(size_t length) { programTextLength_ = length; }
 
  protected:
   // Handles typing that the edit takes in part or not at all; -1 when the
@@ -65,18 +67,19 @@ class EditRules {
   TypedText Takes(const Fl_Input_* input, const std::string& text) const;
 
   int limit_;
+  size_t programTextLength_ = 0;
   const FieldTyping* typing_;
 };
 
 // A one-line edit; Enter is left to the dialog.
-class Edit : public Fl_Input, EditRules {
+class Edit : public Fl_Input, public EditRules {
  public:
   Edit(int x, int y, int width, int height, int limit, const FieldTyping* typing);
   int handle(int event) override;
 };
 
 // An edit that takes digits only, typed or pasted.
-class NumberEdit : public Fl_Input, EditRules {
+class NumberEdit : public Fl_Input, public EditRules {
  public:
   NumberEdit(int x, int y, int width, int height, int limit, const FieldTyping* typing);
   int handle(int event) override;
@@ -84,7 +87,7 @@ class NumberEdit : public Fl_Input, EditRules {
 
 // An edit of several lines, wrapped: Enter and Tab are left to the dialog,
 // Ctrl+Enter and Ctrl+Tab insert a line break and a TAB.
-class MultiLineEdit : public Fl_Multiline_Input, EditRules {
+class MultiLineEdit : public Fl_Multiline_Input, public EditRules {
  public:
   MultiLineEdit(int x, int y, int width, int height, int limit, const FieldTyping* typing);
   int handle(int event) override;

@@ -63,6 +63,11 @@ TypedText FieldTakes(const std::string& kept, const std::string& typed, int limi
   return result;
 }
 
+int FieldLimit(int limit, size_t programTextLength) {
+  if (limit <= 0 || programTextLength <= static_cast<size_t>(limit)) return limit;
+  return static_cast<int>(programTextLength);
+}
+
 std::string MissingLetterMessage(const std::string& letter) {
   return "The letter \"" + letter +
          "\" cannot be typed here: this text is kept in the windows-1252 code page, "

@@ -54,6 +54,8 @@ struct ControlSpec {
   bool disabled = false;
   // Edits: the text typed takes at most this many bytes in the field code
   // page; typing stops before a letter that would not fit whole (0: no limit).
+  // A longer text that the program puts in the field is its limit instead
+  // (FieldLimit), so that the user edits it without cutting it.
   int limit = 0;
 };
 
@@ -209,6 +211,9 @@ struct TypedText {
   std::string missing;
 };
 TypedText FieldTakes(const std::string& kept, const std::string& typed, int limit, CodePage page);
+// The limit an edit types to: its own (0: none), or the length in bytes of
+// a longer text that the program put in it last.
+int FieldLimit(int limit, size_t programTextLength);
 // The message that refuses such a letter.
 std::string MissingLetterMessage(const std::string& letter);
 

@@ -78,11 +78,11 @@ class DialogTest : public ::testing::Test {
     SetEnv("WEFTDIALOGSCRIPT", nullptr);
     SetEnv("WEFTDIALOGLOG", nullptr);
   }
-  int Run(const std::string& script) {
+  int Run(const std::string& script, const DialogSpec& spec = kSpec, DialogHandler handler = EchoHandler) {
     drive_.Write("script.txt", script);
     SetEnv("WEFTDIALOGSCRIPT", drive_.Win("script.txt").c_str());
     SetEnv("WEFTDIALOGLOG", drive_.Win("log.txt").c_str());
-    return RunDialog(kSpec, EchoHandler);
+    return RunDialog(spec, handler);
   }
   std::string Log() { return drive_.Read("log.txt"); }
   TempDrive drive_;
@@ -166,12 +166,14 @@ TEST_F(DialogTest, LayoutResizingTipsAndHelp) {
 }
 
 // Fields in a code page: edit 11 takes five bytes, edit 12 any number;
-// button 3 shows what the program reads back, button 13 switches to UTF-8.
+// button 3 shows what the program reads back, button 13 switches to UTF-8,
+// button 14 puts eight letters in edit 11.
 const DialogSpec kFieldSpec = {"Fields",
                                {{11, ControlKind::kEdit, "", 0, 0, 10, 10, false, 5},
                                 {12, ControlKind::kMultiLineEdit, "", 0, 0, 10, 10},
                                 {3, ControlKind::kButton, "Read", 0, 0, 10, 10},
-                                {13, ControlKind::kButton, "UTF-8", 0, 0, 10, 10}}};
+                                {13, ControlKind::kButton, "UTF-8", 0, 0, 10, 10},
+                                {14, ControlKind::kButton, "Fill", 0, 0, 10, 10}}};
 
 void FieldHandler(Dialog& dialog, const DialogEvent& event) {
   if (event.kind == DialogEvent::kInit) {
@@ -181,6 +183,7 @@ void FieldHandler(Dialog& dialog, const DialogEvent& event) {
   }
   if (event.kind != DialogEvent::kCommand) return;
   if (event.id == 13) dialog.SetFieldCodePage(CodePage::kUtf8);
+  if (event.id == 14) dialog.SetItemText(11, "abcdefgh");
   if (event.id != 3) return;
   char cut[4];
   std::string text = dialog.ItemText(11) + "|" + dialog.ItemText(12) + "|" + GetItemText(dialog, 11, cut, 4);
@@ -201,7 +204,7 @@ TEST_F(DialogTest, TypedTextStaysWithinTheLimitAndTheCodePage) {
   RunDialog(kFieldSpec, FieldHandler);
   EXPECT_EQ(Log(),
             "Dialog \"Fields\"\n"
-            "> show\n  11: \n  12: Gr\xC3\xBC\xC3\x9F\n  3: Read\n  13: UTF-8\n"
+            "> show\n  11: \n  12: Gr\xC3\xBC\xC3\x9F\n  3: Read\n  13: UTF-8\n  14: Fill\n"
             "> set 11 f\xC3\xBCr \xC5\x91 und\n"
             "MessageBox \"Fields\" icon=warning buttons=OK\n"
             "The letter \"\xC5\x91\" cannot be typed here: this text is kept in the windows-1252 "
@@ -213,6 +216,20 @@ TEST_F(DialogTest, TypedTextStaysWithinTheLimitAndTheCodePage) {
             "> set 12 \xC5\x91\n"
             "> click 3\nCaption: \xC3\xA9\xC3\xA9|\xC5\x91|\xC3\xA9\n"
             "EndDialog 2\n");
+}
+
+// A text the program put in a field is edited without being cut: the user
+// may type as much back into it, and no more.
+TEST_F(DialogTest, AFieldTakesAsMuchAsTheProgramPutInIt) {
+  Run("click 14\nset 11 123456789\nclick 3\nset 11 12345678\nclick 3\n", kFieldSpec, FieldHandler);
+  EXPECT_EQ(Log(),
+            "Dialog \"Fields\"\n> click 14\n"
+            "> set 11 123456789\n(field 11 is full)\n> click 3\nCaption: 12345678|Gr\xFC\xDF|123\n"
+            "> set 11 12345678\n> click 3\nCaption: 12345678|Gr\xFC\xDF|123\n"
+            "EndDialog 2\n");
+  EXPECT_EQ(FieldLimit(5, 8), 8);
+  EXPECT_EQ(FieldLimit(5, 3), 5);
+  EXPECT_EQ(FieldLimit(0, 8), 0);  // no limit stays none
 }
 
 TEST(FieldTakes, WholeLettersWithinTheLimitNoneWithoutAForm) {

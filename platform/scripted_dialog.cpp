@@ -63,6 +63,7 @@ bool IsEdit(ControlKind kind) {
 struct Control {
   ControlSpec spec;
   std::string text;  // as shown: an edit's in UTF-8
+  size_t programTextLength = 0;  // of the text the program set, in the field code page
   std::vector<std::string> entries;
   std::vector<bool> selected;
 };
@@ -105,6 +106,7 @@ class ScriptedDialog : public Dialog {
     Control* control = Find(id);
     if (!control) return;
     control->text = text ? text : "";
+    control->programTextLength = control->text.size();
     if (IsEdit(control->spec.kind)) control->text = ToUtf8(control->text, FieldCodePage());
   }
   std::string ItemText(int id) const override {
@@ -271,7 +273,8 @@ class ScriptedDialog : public Dialog {
     for (size_t i = 0; i < typed.size();) {
       std::string letter = typed.substr(i, Utf8LetterLength(typed, i));
       i += letter.size();
-      TypedText takes = FieldTakes(control->text, letter, control->spec.limit, FieldCodePage());
+      int limit = FieldLimit(control->spec.limit, control->programTextLength);
+      TypedText takes = FieldTakes(control->text, letter, limit, FieldCodePage());
       if (!takes.missing.empty()) {
         MessageBox(MissingLetterMessage(takes.missing).c_str(), caption_.c_str(), kMbOk | kMbIconWarning);
       } else if (takes.taken == 0) {

@@ -23,9 +23,9 @@ constexpr int kNameSize = 17;   // tag and META names: 16 characters
 constexpr size_t kHrefSize = 256;  // a forwarded href: 255 characters
 // Text outside a title is kept to this many characters (it only matters to
 // a stray "</TITLE>"); a title and a META value are kept whole up to the
-// largest tag the reader takes (64 MB: nothing a page head holds).
+// largest tag the reader takes.
 constexpr size_t kStrayText = 255;
-constexpr int kLongestTag = 64 << 20;
+constexpr int kLongestTag = kLongestHeadTag;
 
 bool HasText(const char* text) { return text && *text; }
 

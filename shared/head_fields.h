@@ -2,6 +2,12 @@
 // shares: the META names and the field each one carries.
 #pragma once
 
+// The longest tag a page-head reader takes whole (its tag buffer grows up to
+// this many bytes): nothing a page head holds comes near it, so a long META
+// value is read whole, and every reader and editor of heads sees the same
+// tags on any page.
+constexpr int kLongestHeadTag = 64 << 20;
+
 // The fields a META tag carries, by its NAME.
 enum class HeadMeta {
   kDescription,  // "DESCRIPTION"; "SUBJECT" is read as it too

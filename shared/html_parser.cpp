@@ -171,6 +171,87 @@ bool HTMLParser::ReadBody(const char* closing, bool script) {
   return false;
 }
 
+namespace {
+
+// Where the scanner ends a tag: the '>' outside its quotes, else the end.
+size_t ScannerTagEnd(const char* tag, size_t length) {
+  char quote = 0;
+  for (size_t i = 1; i < length; ++i) {
+    char ch = tag[i];
+    if (quote) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '>') {
+      return i;
+    }
+  }
+  return length;
+}
+
+// Where a browser ends a tag, by the states of its tokenizer: a quote opens
+// only where an attribute value starts.
+size_t BrowserTagEnd(const char* tag, size_t length) {
+  enum { kName, kBeforeAttribute, kAttribute, kAfterAttribute, kBeforeValue, kQuoted, kAfterQuoted,
+         kUnquoted } state = kName;
+  char quote = 0;
+  for (size_t i = tag[1] == '/' ? 2 : 1; i < length; ++i) {
+    char ch = tag[i];
+    bool blank = IsSpace(ch);
+    if (state == kQuoted) {
+      if (ch == quote) state = kAfterQuoted;
+      continue;
+    }
+    if (ch == '>') return i;
+    switch (state) {
+      case kName:
+      case kAttribute:
+        if (blank) state = state == kName ? kBeforeAttribute : kAfterAttribute;
+        else if (ch == '/') state = kBeforeAttribute;
+        else if (ch == '=' && state == kAttribute) state = kBeforeValue;
+        break;
+      case kBeforeAttribute:
+      case kAfterQuoted:
+        if (!blank && ch != '/') state = kAttribute;
+        else state = kBeforeAttribute;
+        break;
+      case kAfterAttribute:
+        if (ch == '=') state = kBeforeValue;
+        else if (ch == '/') state = kBeforeAttribute;
+        else if (!blank) state = kAttribute;
+        break;
+      case kBeforeValue:
+        if (ch == '"' || ch == '\'') {
+          quote = ch;
+          state = kQuoted;
+        } else if (!blank) {
+          state = kUnquoted;
+        }
+        break;
+      case kUnquoted:
+        if (blank) state = kBeforeAttribute;
+        break;
+      case kQuoted:
+        break;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+bool EndsWhereBrowsersEndIt(const char* tag) {
+  if (tag[0] != '<') return false;
+  char first = tag[1];
+  if (first == '!' || first == '?') return true;
+  // A browser takes '<' as the start of a tag only before a letter, or
+  // before '/' and a letter.
+  char letter = first == '/' ? tag[2] : first;
+  if (!IsAlpha(letter)) return false;
+  size_t length = strlen(tag);
+  return ScannerTagEnd(tag, length) == BrowserTagEnd(tag, length);
+}
+
 int HTMLStreamParser::NextChar() {
   if (stopped_) return -1;
   if (next_ == filled_) {

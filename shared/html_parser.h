@@ -62,6 +62,16 @@ class HTMLParser {
   int overflowCount_ = 0;
 };
 
+// True when a browser ends the tag `tag` (as Scan hands it over: from '<' to
+// the '>' that closes it, or to the end of the input) where the scanner
+// does, and takes it as a tag at all. The scanner opens a quote at any
+// quote character; a browser only at the start of an attribute value, so a
+// quote inside a word ('<meta charset=big5" />', 'content=it's') makes the
+// scanner read on over what a browser sees as text and further tags. A '<'
+// that a browser takes as text ('a < b') is no tag for it either.
+// Declarations and processing instructions ('<!', '<?') are taken as agreed.
+bool EndsWhereBrowsersEndIt(const char* tag);
+
 // An HTMLParser whose input is a stdio stream, read ahead in blocks: after
 // Scan the stream's position may lie past the point where the scan stopped.
 // A subclass ends the scan early with Stop().

@@ -317,6 +317,31 @@ TEST(HTMLStreamParser, StopEndsTheScan) {
   EXPECT_EQ(ScanStream(head + "<STOP>" + "rest<B>"), head + "<STOP>");
 }
 
+TEST(EndsWhereBrowsersEndIt, QuotesOnlyAtTheStartOfAValue) {
+  struct Case {
+    const char* tag;
+    bool agreed;
+  } const cases[] = {
+      {"<META NAME=\"DESCRIPTION\" CONTENT=\"a > b\">", true},
+      {"<A TITLE='x>y' HREF=a.htm>", true},
+      {"<BODY BGCOLOR=\"#FFFFFF\"  onLoad='init(\"a>b\")'>", true},
+      {"<br/>", true},
+      {"<meta name=a content = \"b\"/>", true},
+      {"</HEAD>", true},
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">", true},
+      {"<IMG SRC=x", true},                 // cut off by the end of the input
+      {"<META CONTENT=\"open", true},        // a quote that runs to the end for both
+      {"<meta charset=big5\" />\n<title>", false},  // the scanner reads on in a quote
+      {"<META CONTENT=it's>", false},
+      {"<LINK REL=\"x\"y\">", false},          // a browser ends it at the first '>'
+      {"<a b=x\"y c=\"z>w\">", false},         // a browser reads on past the scanner's end
+      {"< b</TITLE>", false},                   // text for a browser
+      {"<3>", false},
+      {"</ x>", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EndsWhereBrowsersEndIt(c.tag), c.agreed) << c.tag;
+}
+
 TEST(HTMLParserDeathTest, BufferOfFewerThanTenBytes) {
   EXPECT_EXIT(Recorder("x", 9), testing::ExitedWithCode(3), "Assertion failed: size >= kMinBufferSize");
 }

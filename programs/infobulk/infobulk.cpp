@@ -107,14 +107,18 @@ bool EditPage(const Fields& fields, const char* path) {
   return changed;
 }
 
-// 1 page written, 0 nothing done, -1 fields filled from the page.
+// The fields' changes on the page of one item: 1 page written, 0 nothing
+// done (a page that could not be written after its box, too), -1 fields
+// filled from the page. A page created for the item (an image's, a
+// folder's index page) counts as written.
 int ApplyToFile(Dialog& dialog, const char* path, size_t count, bool confirm) {
   dialog.SetCaption(BaseName(path));
-  if (!LoadFile(file, path)) return 0;
+  bool created = false;
+  if (!LoadFile(file, path, &created)) return created ? 1 : 0;
   Fields fields;
   ReadFields(dialog, &fields);
   if (fields.Empty()) {
-    if (count != 1) return 0;
+    if (count != 1) return created ? 1 : 0;
     FillFields(dialog);
     return -1;
   }
@@ -122,12 +126,11 @@ int ApplyToFile(Dialog& dialog, const char* path, size_t count, bool confirm) {
     std::string question = std::string("Modify file information for file\n\"") + path + "\"?";
     uint32_t style = kMbYesNo | kMbIconQuestion | kMbTopmost | kMbSetForeground;
     if (dialog.MessageBox(question.c_str(), "INFOBULK", style) != kIdYes) {
-      return 0;
+      return created ? 1 : 0;
     }
   }
-  if (!EditPage(fields, path)) return 0;
-  SaveFile(file);
-  return 1;
+  bool written = EditPage(fields, path) && SaveFile(file);
+  return written || created ? 1 : 0;
 }
 
 void ShowStatus(Dialog& dialog, int n) {
@@ -140,8 +143,10 @@ void ReadClipboard(Dialog& dialog) {
   if (!dialog.ClipboardText(&text)) return;
   String path = ClipboardUrlToPath(text.c_str(), baseDir.c_str());
   if (!path.Text() || !*path.Text() || !PathExists(path.Text())) return;
-  if (!LoadFile(file, path.Text())) return;
-  ShowStatus(dialog, ApplyToFile(dialog, path.Text(), 1, true));
+  bool created = false;
+  if (!LoadFile(file, path.Text(), &created)) return;
+  int result = ApplyToFile(dialog, path.Text(), 1, true);
+  ShowStatus(dialog, created && result == 0 ? 1 : result);
 }
 
 // The help topic of a control (0 stands for the dialog itself); 0 when the

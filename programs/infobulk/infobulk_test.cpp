@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/long_heads.h"
 
 namespace {
 
@@ -165,6 +166,84 @@ TEST_F(InfobulkTest, HelpRequestsNameTheTopicOfTheControl) {
                        "> help 0\nHelp infobulk.hlp topic 100\n"
                        "> help -1\nHelp infobulk.hlp topic 0\n"
                        "EndDialog 0\n");
+}
+
+// Pages made for dropped pictures and folders are files changed, whatever
+// the fields; a page that cannot be written is none.
+TEST_F(InfobulkTest, CreatedPagesCountAsModifiedFailedWritesDoNot) {
+  drive.Write("a.jpg", "jpeg");
+  drive.Write("b.jpg", "jpeg");
+  drive.MakeDir("folder");
+  drive.Write("c.htm", kPage);
+  Run({}, "drop C:\\a.jpg|C:\\b.jpg|C:\\folder|C:\\c.htm\nset 105 -nothing\ndrop C:\\c.htm|C:\\d.jpg\n");
+  EXPECT_NE(Log().find("Caption: c.htm\nCaption: 3 files were modified\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("Caption: d.jpg\nCaption: 1 file was modified\n"), std::string::npos) << Log();
+  for (const char* page : {"a.htm", "b.htm", "folder/index.htm", "d.htm"}) {
+    EXPECT_EQ(drive.Read(page), "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n") << page;
+  }
+  EXPECT_EQ(drive.Read("c.htm"), kPage);
+
+  drive.Write("log.txt", "");
+  drive.Write("bare.htm", "<P>No head\n");
+  Run({}, "set 102 New\ndrop C:\\bare.htm\n");
+  EXPECT_EQ(Log(), std::string(kStart) +
+                       "> set 102 New\n> drop C:\\bare.htm\nCaption: bare.htm\n"
+                       "MessageBox \"File Write Error\" icon=error buttons=OK\n"
+                       "Bad header format in file \"C:\\bare.htm\"\nAnswer: OK\n"
+                       "Caption: No files were modified\nEndDialog 0\n");
+  EXPECT_EQ(drive.Read("bare.htm"), "<P>No head\n");
+}
+
+// A title (300 characters), description (600) and keyword list (1,398)
+// longer than the fields of old.
+const std::string kLongTitle = std::string(150, 'a') + "zzz" + std::string(147, 'b');
+const std::string kLongDescription = std::string(300, 'c') + "ddd" + std::string(297, 'e');
+const std::string kLongKeywords = NumberedKeywords(200);
+
+// The fields' edits apply to the whole values of a page that holds them
+// longer than the fields of old: the result is written whole, or refused
+// with the length the page allows, the page untouched.
+TEST_F(InfobulkTest, LongValuesAreEditedWhole) {
+  const std::string page = PageWithHead(kLongTitle, kLongDescription, kLongKeywords);
+  struct Case {
+    std::string script;
+    std::string written;  // empty: refused with `error`
+    std::string error;
+  } cases[] = {
+      {"set 101 -zzz\n", PageWithHead(std::string(150, 'a') + std::string(147, 'b'), kLongDescription, kLongKeywords), ""},
+      {"set 101 +z\n", "", "The title is too long for file \"C:\\p.htm\" (at most 300 characters)"},
+      {"set 102 -ddd\n", PageWithHead(kLongTitle, std::string(300, 'c') + std::string(297, 'e'), kLongKeywords), ""},
+      {"set 102 <x\n", "", "The description is too long for file \"C:\\p.htm\" (at most 600 characters)"},
+      {"set 105 -kw001\n", PageWithHead(kLongTitle, kLongDescription, kLongKeywords.substr(7)), ""},
+      {"set 105 +kw201\n", "", "The keywords are too long for file \"C:\\p.htm\" (at most 1398 characters)"},
+      {"set 105 -kw200,+kw201\n", PageWithHead(kLongTitle, kLongDescription, kLongKeywords.substr(0, 1391) + ", kw201"), ""},
+  };
+  for (const Case& c : cases) {
+    drive.Write("p.htm", page);
+    drive.Write("log.txt", "");
+    Run({}, c.script + "drop C:\\p.htm\n");
+    if (c.written.empty()) {
+      EXPECT_NE(Log().find("MessageBox \"File Write Error\" icon=error buttons=OK\n" + c.error +
+                           "\nAnswer: OK\nCaption: No files were modified\n"),
+                std::string::npos) << Log();
+      EXPECT_EQ(drive.Read("p.htm"), page) << c.script;
+    } else {
+      EXPECT_NE(Log().find("Caption: 1 file was modified\n"), std::string::npos) << Log();
+      EXPECT_EQ(drive.Read("p.htm"), c.written) << c.script;
+    }
+  }
+
+  // Dropped on empty fields the page fills them whole; dropped again with
+  // a sort order typed, it keeps every value and gets the sort order.
+  drive.Write("p.htm", page);
+  drive.Write("log.txt", "");
+  Run({}, "drop C:\\p.htm\nshow\nset 103 5\ndrop C:\\p.htm\n");
+  EXPECT_NE(Log().find("> show\n  101: " + kLongTitle + "\n  103: \n  102: " + kLongDescription + "\n  105: " +
+                       kLongKeywords + "\n"),
+            std::string::npos) << Log();
+  std::string expected = page;
+  expected.replace(expected.find("</HEAD>"), 0, "<META NAME=\"SORTORDER\" CONTENT=\"5\">\n");
+  EXPECT_EQ(drive.Read("p.htm"), expected);
 }
 
 TEST(InfobulkNoDisplay, WithoutDisplayOrScriptTheDialogCannotBeShown) {

@@ -98,9 +98,7 @@ bool ApplyOption(const InfoedCommand& command, const char* pageName, std::string
       for (char& c : body) {
         if (c == '\'') c = '"';
       }
-      // Compared as the page keeps it, so a text beyond the field's limit
-      // does not count as a change on every run.
-      if (body.compare(0, HTMLFileInfo::Limit(kBody), page.Info().body) == 0) return false;
+      if (body == page.Info().Text(kBody)) return false;
       page.SetBody(body.c_str());
       *report = ReportLine(pageName, "Body", body.c_str());
       return true;
@@ -122,10 +120,10 @@ std::string ReadTypedLine() {
 
 void PrintValues(const char* before) {
   const HTMLFileInfo& info = page.Info();
-  printf("%sTitle:        %s\n", before, info.title);
-  printf("Description:  %s\n", info.description);
-  printf("Sort Order:   %s\n", info.sortOrder);
-  printf("Forward URL:  %s\n\n", info.forward);
+  printf("%sTitle:        %s\n", before, info.Text(kTitle));
+  printf("Description:  %s\n", info.Text(kDescription));
+  printf("Sort Order:   %s\n", info.Text(kSortOrder));
+  printf("Forward URL:  %s\n\n", info.Text(kForward));
 }
 
 // Prompts for the four values; true when any was typed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/long_heads.h"
 #include "programs/infoed/infoed.h"
 
 namespace {
@@ -351,6 +352,137 @@ TEST_F(InfoedTest, PagesAreEditedWhereTheyAreAndAsTheyAre) {
   EXPECT_EQ(1, r.exitCode);
   EXPECT_EQ("Error:  Can't edit file \"wide.htm\" (it holds NUL bytes).\n", r.err);
   EXPECT_EQ(utf16, drive.Read("wide.htm"));
+}
+
+}  // namespace
+
+namespace {
+
+// A page whose title (300 characters), description (600) and keyword list
+// (200 keywords, 1,398 characters) are longer than the editors' fields, as
+// another tool or an older version wrote them.
+const std::string kLongTitle = std::string(150, 'a') + "zzz" + std::string(147, 'b');
+const std::string kLongDescription = std::string(300, 'c') + "ddd" + std::string(297, 'e');
+const std::string kLongKeywords = NumberedKeywords(200);
+
+// An edit of a value longer than its field applies to the whole value: the
+// result is written whole, or refused, with the length the page allows
+// named, when it grows past what the page held; the other fields stay.
+TEST_F(InfoedTest, LongValuesAreEditedWhole) {
+  const std::string page = PageWithHead(kLongTitle, kLongDescription, kLongKeywords);
+  const std::string cutTitle = std::string(150, 'a') + std::string(147, 'b');
+  const std::string cutDescription = std::string(300, 'c') + std::string(297, 'e');
+  const std::string fewerKeywords = kLongKeywords.substr(7);  // without "kw001, "
+  struct Case {
+    std::vector<std::string> args;
+    std::string written;  // empty: refused with `error`
+    std::string error;
+  } cases[] = {
+      {{"p.htm", "/T:-zzz"}, PageWithHead(cutTitle, kLongDescription, kLongKeywords), ""},
+      {{"p.htm", "/T:?zzz=yyy"}, PageWithHead(std::string(150, 'a') + "yyy" + std::string(147, 'b'),
+                                           kLongDescription, kLongKeywords), ""},
+      {{"p.htm", "/T:Short"}, PageWithHead("Short", kLongDescription, kLongKeywords), ""},
+      {{"p.htm", "/T:+z"}, "", "The title is too long for file \"p.htm\" (at most 300 characters)"},
+      {{"p.htm", "/D:-ddd"}, PageWithHead(kLongTitle, cutDescription, kLongKeywords), ""},
+      {{"p.htm", "/D:<x"}, "", "The description is too long for file \"p.htm\" (at most 600 characters)"},
+      {{"p.htm", "/M:-kw001"}, PageWithHead(kLongTitle, kLongDescription, fewerKeywords), ""},
+      {{"p.htm", "/M:-kw001,+kw201"}, PageWithHead(kLongTitle, kLongDescription, fewerKeywords + ", kw201"), ""},
+      {{"p.htm", "/M:+kw201"}, "", "The keywords are too long for file \"p.htm\" (at most 1398 characters)"},
+      {{"p.htm", "/K:" + fewerKeywords}, PageWithHead(kLongTitle, kLongDescription, fewerKeywords), ""},
+  };
+  for (const Case& c : cases) {
+    drive.Write("p.htm", page);
+    RunResult r = Run(c.args);
+    if (c.written.empty()) {
+      EXPECT_EQ(1, r.exitCode) << c.args[1];
+      EXPECT_EQ("", r.out);
+      EXPECT_EQ("Error:  " + c.error + ".\n", r.err) << c.args[1];
+      EXPECT_EQ(page, drive.Read("p.htm")) << c.args[1];
+    } else {
+      EXPECT_EQ(0, r.exitCode) << c.args[1] << ": " << r.err;
+      EXPECT_EQ(c.written, drive.Read("p.htm")) << c.args[1];
+    }
+    EXPECT_EQ(std::vector<std::string>{"p.htm"}, drive.Files());
+  }
+  // The interactive prompts show the whole values.
+  drive.Write("p.htm", page);
+  RunResult r = Run({"p.htm"}, "\n\n\n\n");
+  EXPECT_EQ(0, r.out.find("Title:        " + kLongTitle + "\nDescription:  " + kLongDescription + "\n"));
+}
+
+// The record that pagebase, which reads heads as every site tool does,
+// makes of C:\page.htm: title, description and keywords.
+std::string PagebaseRecord() {
+  RunResult r = RunProgram(std::string(WEFT_BIN_DIR) + "/pagebase", {}, RunOptions());
+  for (size_t start = 0; start < r.out.size();) {
+    size_t end = r.out.find('\n', start);
+    std::string line = r.out.substr(start, end - start);
+    start = end == std::string::npos ? r.out.size() : end + 1;
+    std::vector<std::string> fields;
+    for (size_t at = 0; at <= line.size();) {
+      size_t tab = line.find('\t', at);
+      if (tab == std::string::npos) tab = line.size();
+      fields.push_back(line.substr(at, tab - at));
+      at = tab + 1;
+    }
+    if (fields.size() > 3 && fields[1] == "C:\\page.htm") return fields[0] + "|" + fields[2] + "|" + fields[3];
+  }
+  return "(no record)";
+}
+
+// Heads with tags whose quotes the scanner and browsers read differently,
+// small and followed by a long body: each edit lands where pagebase reads
+// it, or is refused with "Bad header format" and the page left byte for
+// byte. Never a META or TITLE in the body, never a second TITLE.
+TEST_F(InfoedTest, QuoteBrokenHeadsAreEditedWhereReadOrRefused) {
+  // pagebase lists pages that have keywords.
+  const std::string rest =
+      "<TITLE>Old</TITLE>\n<META NAME=\"DESCRIPTION\" CONTENT=\"Desc\">\n"
+      "<META NAME=\"KEYWORDS\" CONTENT=\"kw\">\n</HEAD>\n";
+  std::string longBody = "<BODY>\n";
+  for (int i = 0; i < 200; ++i) longBody += "<P CLASS=\"para\">Line " + std::to_string(i) + " of the page.</P>\n";
+  longBody += "</BODY>\n";
+  struct Head {
+    const char* name;
+    std::string head;
+    bool placed;
+  } heads[] = {
+      {"'>' inside a quoted value", "<HEAD>\n<META NAME=\"AUTHOR\" CONTENT=\"Ann > Bob\">\n", true},
+      {"a quote opened and never closed", "<HEAD>\n<META NAME=\"AUTHOR\" CONTENT=\"Ann>\n", false},
+      {"a quote inside an unquoted value", "<HEAD>\n<META NAME=AUTHOR CONTENT=Ann's>\n", false},
+      {"the charset tag of one editor", "<HEAD>\n<meta charset=big5\" />\n", false},
+      {"a quote left open at the end", "<HEAD>\n", true},
+  };
+  struct Edit {
+    const char* option;
+    const char* record;  // what pagebase reads after it
+  } edits[] = {
+      {"/T:New & more", "New & more|Desc|kw"},
+      {"/D:New & more", "Old|New & more|kw"},
+      {"/K:new, more", "Old|Desc|new, more"},
+  };
+  for (const Head& h : heads) {
+    for (const std::string& body : {std::string("<BODY>\n<P>Text</P>\n</BODY>\n"), longBody}) {
+      std::string page = h.head + rest + body;
+      if (std::string(h.name) == "a quote left open at the end") page = h.head + rest + "<BODY BGCOLOR=\"white>\n";
+      for (const Edit& e : edits) {
+        std::string label = std::string(h.name) + (body.size() > 100 ? ", long body: " : ": ") + e.option;
+        drive.Write("page.htm", page);
+        RunResult r = Run({"page.htm", e.option});
+        if (!h.placed) {
+          EXPECT_EQ(1, r.exitCode) << label;
+          EXPECT_EQ("Error:  Bad header format in file \"page.htm\".\n", r.err) << label;
+          EXPECT_EQ(page, drive.Read("page.htm")) << label;
+          continue;
+        }
+        EXPECT_EQ(0, r.exitCode) << label << ": " << r.err;
+        EXPECT_EQ(e.record, PagebaseRecord()) << label;
+        std::string written = drive.Read("page.htm");
+        EXPECT_EQ(written.find("<TITLE>"), written.rfind("<TITLE>")) << label;
+        EXPECT_EQ(written.substr(written.find("</HEAD>")), page.substr(page.find("</HEAD>"))) << label;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // infoedw: shows a page's title, sort order, forwarding URL, description and
 // keywords in a dialog and writes the page when OK changed something; the
-// typed text is stored in the page's own code page.
+// typed text is stored in the page's own code page. A page that cannot be
+// written keeps the dialog open, with what was typed, and a box says why.
 #include "programs/infoedw/infoedw.h"
 
 #include <cstring>
+#include <string>
 
 #include "pagehead/html_file.h"
 #include "pagehead/page_name.h"
@@ -16,6 +18,7 @@
 namespace {
 
 HTMLFile file;
+bool saveFailed = false;  // the last OK could not write the page
 
 enum { kIdTitle = 101, kIdDescription = 102, kIdSortOrder = 103, kIdForward = 104,
        kIdKeywords = 105, kIdHelp = 9 };
@@ -41,30 +44,44 @@ const DialogSpec kEditInfoDialog = {
 
 struct Field {
   int id;
-  size_t size;  // the field's buffer: at most size - 1 characters are read
   String (HTMLFile::*get)() const;
   bool (HTMLFile::*set)(const char*);
 };
 
 const Field kFields[] = {
-    {kIdTitle, 256, &HTMLFile::Title, &HTMLFile::SetTitle},
-    {kIdDescription, 512, &HTMLFile::Description, &HTMLFile::SetDescription},
-    {kIdSortOrder, 10, &HTMLFile::SortOrder, &HTMLFile::SetSortOrder},
-    {kIdForward, 512, &HTMLFile::Forward, &HTMLFile::SetForward},
-    {kIdKeywords, 1024, &HTMLFile::Keywords, &HTMLFile::SetKeywords},
+    {kIdTitle, &HTMLFile::Title, &HTMLFile::SetTitle},
+    {kIdDescription, &HTMLFile::Description, &HTMLFile::SetDescription},
+    {kIdSortOrder, &HTMLFile::SortOrder, &HTMLFile::SetSortOrder},
+    {kIdForward, &HTMLFile::Forward, &HTMLFile::SetForward},
+    {kIdKeywords, &HTMLFile::Keywords, &HTMLFile::SetKeywords},
 };
 
-// OK: every field whose text differs from the page's value is stored.
-bool StoreChangedFields(const Dialog& dialog) {
+// Every field whose text differs from the page's value is stored in
+// `edited`; false when none does. A field is read whole: one the page held
+// longer than its size of old shows, and gives back, all of it.
+bool StoreChangedFields(const Dialog& dialog, HTMLFile& edited) {
   bool stored = false;
-  char buffer[1024];
   for (const Field& field : kFields) {
-    GetItemText(dialog, field.id, buffer, field.size);
-    if (strcmp(buffer, (file.*field.get)().Text()) == 0) continue;
-    (file.*field.set)(buffer);
+    std::string text = dialog.ItemText(field.id);
+    if (text == Chars((file.*field.get)())) continue;
+    (edited.*field.set)(text.c_str());
     stored = true;
   }
   return stored;
+}
+
+// OK: the changed fields are written to the page, and the dialog ends. A
+// page that cannot be written (read-only, a full disk, a value too long for
+// it) is left as it was; the dialog stays with everything typed, and a box
+// gives the reason, the system's on a line of its own.
+void Save(Dialog& dialog) {
+  HTMLFile edited = file;
+  if (!StoreChangedFields(dialog, edited)) return dialog.EndDialog(0);
+  if (edited.Write()) return dialog.EndDialog(1);
+  saveFailed = true;
+  std::string message = edited.ErrorText();
+  if (*edited.SystemReason()) message += std::string("\n") + edited.SystemReason();
+  dialog.MessageBox(message.c_str(), "File Write Error", kMbOk | kMbIconError);
 }
 
 void EditInfoDialogProc(Dialog& dialog, const DialogEvent& event) {
@@ -77,7 +94,7 @@ void EditInfoDialogProc(Dialog& dialog, const DialogEvent& event) {
   }
   if (event.kind != DialogEvent::kCommand || event.code != 0) return;
   if (event.id == kIdCancel) dialog.EndDialog(0);
-  if (event.id == kIdOk) dialog.EndDialog(StoreChangedFields(dialog) ? 1 : 0);
+  if (event.id == kIdOk) Save(dialog);
 }
 
 // The page name: the argument cut to 260 characters, with the page ending.
@@ -101,14 +118,10 @@ int EditFileInformationDialog(int argc, char** argv) {
     if (created) DeleteFile(page.Text());
     return 1;
   }
+  // The page is written by OK; a dialog that ends otherwise leaves it as
+  // it was, and one whose last save failed ends with the failure's code.
   int result = RunDialog(kEditInfoDialog, EditInfoDialogProc);
-  if (result != 1) {
-    if (created) DeleteFile(page.Text());
-    return result < 0 ? 1 : 0;
-  }
-  if (!file.Write()) {
-    ShowMessageBox(file.ErrorText(), "File Write Error", kMbOk | kMbIconError);
-    return 1;
-  }
-  return 0;
+  if (result == 1) return 0;
+  if (created) DeleteFile(page.Text());
+  return result < 0 || saveFailed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // infoedw as a user runs it: scripted dialogs on pages in a folder mapped as
 // drive C:, with the transcript and the pages compared exactly.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -108,6 +109,63 @@ TEST_F(InfoedwTest, TypingStopsAtTheLastWholeLetterThatFits) {
     EXPECT_EQ(drive.Read("a.htm"), "<HEAD>\n<TITLE>" + c.title + "</TITLE>\n</HEAD>\n<BODY>\n</BODY>\n");
     EXPECT_EQ(Log().find("(field 101 is full)\n") != std::string::npos, c.full) << Log();
   }
+}
+
+// Fields longer than their sizes of old show the page's whole value, take
+// edits up to its length and give back all of it; the fields not edited
+// stay as they were.
+TEST_F(InfoedwTest, LongValuesAreShownAndSavedWhole) {
+  const std::string title = std::string(200, 'a') + "q" + std::string(136, 'b');  // 337
+  const std::string description = std::string(600, 'd');
+  const std::string keywords = std::string(1395, 'k') + ", k&k";
+  auto page = [&](const std::string& t) {
+    return "<HEAD>\n<TITLE>" + t + "</TITLE>\n<META NAME=\"DESCRIPTION\" CONTENT=\"" + description +
+           "\">\n<META NAME=\"KEYWORDS\" CONTENT=\"" + std::string(1395, 'k') + ", k&amp;k\">\n</HEAD>\n<BODY>\n";
+  };
+  const std::string changed = std::string(200, 'a') + "r" + std::string(136, 'b');
+  drive.Write("a.htm", page(title));
+  EXPECT_EQ(Run({"a.htm"}, "show\nset 101 " + changed + "\nclick 1\n").exitCode, 0);
+  EXPECT_NE(Log().find("  101: " + title + "\n  103: \n  104: \n  102: " + description + "\n  105: " + keywords +
+                       "\n"),
+            std::string::npos) << Log();
+  EXPECT_EQ(drive.Read("a.htm"), page(changed));
+
+  // One letter more than the page held does not go in.
+  drive.Write("log.txt", "");
+  EXPECT_EQ(Run({"a.htm"}, "set 101 " + changed + "x\nclick 1\n").exitCode, 0);
+  EXPECT_NE(Log().find("(field 101 is full)\n> click 1\nEndDialog 0\n"), std::string::npos) << Log();
+  EXPECT_EQ(drive.Read("a.htm"), page(changed));
+}
+
+// A save that fails leaves the page as it was and the dialog open with what
+// was typed; the box gives the reason, the system's on a line of its own.
+// The user may then put right what can be, and save.
+TEST_F(InfoedwTest, AFailedSaveKeepsTheDialogAndTheTypedText) {
+  drive.Write("a.htm", kPage);
+  chmod(drive.Host("a.htm").c_str(), 0444);
+  RunResult result = Run({"a.htm"}, "set 101 New\nclick 1\nshow\nclick 2\n");
+  chmod(drive.Host("a.htm").c_str(), 0644);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(Log(), std::string("Dialog \"\"\nCaption: a.htm\n> set 101 New\n> click 1\n"
+                               "MessageBox \"File Write Error\" icon=error buttons=OK\n"
+                               "Can't replace file \"a.htm\"\nAccess is denied.\nAnswer: OK\n> show\n") +
+                       "  101: New" + std::string(kShown).substr(std::string(kShown).find('\n')) +
+                       "> click 2\nEndDialog 0\n");
+  EXPECT_EQ(drive.Read("a.htm"), kPage);
+  EXPECT_EQ(drive.Files(), (std::vector<std::string>{"a.htm", "log.txt", "script.txt"}));
+
+  // A title that does not fit the page's HTML is refused the same way; a
+  // shorter one then goes in.
+  drive.Write("log.txt", "");
+  result = Run({"a.htm"}, "set 101 " + std::string(255, '&') + "\nclick 1\nset 101 Fits\nclick 1\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(Log().find("MessageBox \"File Write Error\" icon=error buttons=OK\n"
+                       "The title is too long for file \"a.htm\" (at most 1023 characters in HTML)\n"
+                       "Answer: OK\n> set 101 Fits\n> click 1\nEndDialog 1\n"),
+            std::string::npos) << Log();
+  std::string expected = kPage;
+  expected.replace(expected.find("Old"), 3, "Fits");
+  EXPECT_EQ(drive.Read("a.htm"), expected);
 }
 
 TEST_F(InfoedwTest, ExistingPagesAreNeverTakenAway) {

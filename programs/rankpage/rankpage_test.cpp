@@ -64,6 +64,9 @@ TEST(SortLine, Prefixes) {
       {" 12 :a b.htm // note", 1, 1, "a b.htm", 1, 1},  // a blank first: the number stays
       {"12abc,x:a", 1, 4, "a", 12, 0},
       {"//all fruit", 5, 1, "", 5, 1},
+      // A single '/' starts the comment: a sub-folder is written with '\'.
+      {"100:soft/sticky.htm", 5, 1, "soft", 100, 1},
+      {"100:soft\\sticky.htm", 5, 1, "soft\\sticky.htm", 100, 1},
       {"", 5, 1, "", 5, 1},
       {"C:\\pics\\a.jpg", 5, 1, "\\pics\\a.jpg", 5, 1},
       {"99999999999:a", 1, 1, "a", 2147483647, 1},

@@ -76,11 +76,7 @@ void SetFileSortOrder(const char* path, int number) {
   }
   char text[16];
   snprintf(text, sizeof text, "%d", number);
-  // Compared as it would be stored, so a long number is not written anew
-  // on every run.
-  char stored[sizeof page.Info().sortOrder];
-  CopyBounded(stored, text, sizeof stored);
-  if (strcmp(stored, page.Info().sortOrder) == 0) return;
+  if (strcmp(text, page.Info().Text(kSortOrder)) == 0) return;
   page.SetSortOrder(text);
   if (page.Write())
     printf("%3d: %s\n", number, path);

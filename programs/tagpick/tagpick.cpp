@@ -99,17 +99,16 @@ String SelectionString(Dialog& dialog) {
 bool IsEmpty(const String& text) { return !text.Text() || !*text.Text(); }
 
 // Adds the selection to the page read last, in the page's code page; true
-// when its keywords changed (the page is then saved, also when saving fails
-// after its message box). A windows-1252 page that cannot hold a selected
-// keyword is left alone after a message box.
+// when its keywords changed and the page was saved with them. A page that
+// cannot be saved, or a windows-1252 page that cannot hold a selected
+// keyword, is left alone after a message box.
 bool AddSelection(const String& selection) {
   String list = ShownText(file, file.Keywords().Text());
   if (!ApplyKeywordOps(list, selection.Text())) return false;
   String stored;
   if (!PageText(file, list.Text(), &stored)) return false;
   file.SetKeywords(stored.Text());
-  SaveFile(file);
-  return true;
+  return SaveFile(file);
 }
 
 // The page's keywords selected, as the list shows them (UTF-8).
@@ -122,29 +121,33 @@ void ShowStatus(Dialog& dialog, const std::string& text) {
   dialog.SetTimer(kStatusTimer, 2000);
 }
 
+// The selection added to the page of one dropped item: 1 page modified (a
+// page created for an image or a folder counts), 0 none, -1 the page's
+// keywords selected (one item dropped with nothing selected).
+int DropFile(Dialog& dialog, const std::string& item, size_t count) {
+  dialog.SetCaption(BaseName(item.c_str()));
+  bool created = false;
+  if (!LoadFile(file, item.c_str(), &created)) return created ? 1 : 0;
+  String selection = SelectionString(dialog);
+  if (!IsEmpty(selection)) return AddSelection(selection) || created ? 1 : 0;
+  if (count != 1) return created ? 1 : 0;
+  SelectPageKeywords(dialog);
+  return -1;
+}
+
 void DropFiles(Dialog& dialog, const std::vector<std::string>& items) {
   dialog.KillTimer(kStatusTimer);
   int count = 0;
-  for (const std::string& item : items) {
-    dialog.SetCaption(BaseName(item.c_str()));
-    if (!LoadFile(file, item.c_str())) continue;
-    String selection = SelectionString(dialog);
-    if (!IsEmpty(selection)) {
-      if (AddSelection(selection)) ++count;
-    } else if (items.size() == 1) {
-      SelectPageKeywords(dialog);
-      count = -1;
-    }
-  }
+  for (const std::string& item : items) count += DropFile(dialog, item, items.size());
   ShowStatus(dialog, DropStatusText(count, "Keywords loaded"));
 }
 
-void AskAndAddSelection(Dialog& dialog, const char* path, const String& selection) {
+void AskAndAddSelection(Dialog& dialog, const char* path, const String& selection, bool created) {
   std::string question = std::string("Add selected keywords to file\n\"") + path + "\"?";
   uintptr_t previous = dialog.ForegroundWindow();
   int answer = dialog.MessageBox(question.c_str(), "TAGPICK",
                                  kMbYesNo | kMbIconQuestion | kMbTopmost | kMbSetForeground);
-  bool modified = answer == kIdYes && AddSelection(selection);
+  bool modified = (answer == kIdYes && AddSelection(selection)) || created;
   dialog.SetForegroundWindow(previous);
   dialog.SetCaption(modified ? "1 file was modified" : "No files were modified");
 }
@@ -154,13 +157,14 @@ void AddKeywordsFromClipboard(Dialog& dialog) {
   if (!dialog.ClipboardText(&text)) return;
   String path = ClipboardUrlToPath(text.c_str(), baseDir.c_str());
   if (IsEmpty(path) || !PathExists(path.Text())) return;
-  if (!LoadFile(file, path.Text())) return;
+  bool created = false;
+  if (!LoadFile(file, path.Text(), &created)) return;
   String selection = SelectionString(dialog);
   if (IsEmpty(selection)) {
     SelectPageKeywords(dialog);
     dialog.SetCaption("Keywords loaded");
   } else {
-    AskAndAddSelection(dialog, path.Text(), selection);
+    AskAndAddSelection(dialog, path.Text(), selection, created);
   }
   dialog.SetTimer(kStatusTimer, 2000);
 }

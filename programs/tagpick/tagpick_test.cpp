@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/long_heads.h"
 
 namespace {
 
@@ -287,6 +288,54 @@ TEST_F(TagpickTest, NoKeywordsNoDialog) {
     EXPECT_EQ(result.out + result.err, "");
     EXPECT_EQ(Log(), c.log);
   }
+}
+
+std::string KeywordsPage(const std::string& keywords) {
+  return "<HEAD>\n<TITLE>A</TITLE>\n<META NAME=\"KEYWORDS\" CONTENT=\"" + keywords +
+         "\">\n</HEAD>\n<BODY>\n</BODY>\n";
+}
+
+// A keyword list longer than the field of old (200 keywords, 1,398
+// characters) takes the selection whole: the result is written whole, or
+// refused with the length the page allows and the page left as it was.
+TEST_F(TagpickTest, LongKeywordListsAreEditedWhole) {
+  drive.Write("tagpick.txt", "Beach\n-kw001\n");
+  const std::string keywords = NumberedKeywords(200);
+  struct Case {
+    std::string script;
+    std::string written;  // empty: refused
+  } cases[] = {
+      {"select 101 0\n", ""},
+      {"select 101 0\nselect 101 1\n", keywords.substr(7) + ", Beach"},
+      {"select 101 1\n", keywords.substr(7)},
+  };
+  for (const Case& c : cases) {
+    drive.Write("p.htm", KeywordsPage(keywords));
+    drive.Write("log.txt", "");
+    Run({}, c.script + "drop C:\\p.htm\n");
+    if (c.written.empty()) {
+      EXPECT_NE(Steps().find("Caption: p.htm\nMessageBox \"File Write Error\" icon=error buttons=OK\n"
+                             "The keywords are too long for file \"C:\\p.htm\" (at most 1398 characters)\n"
+                             "Answer: OK\nCaption: No files were modified\n"),
+                std::string::npos) << Steps();
+      EXPECT_EQ(drive.Read("p.htm"), KeywordsPage(keywords));
+    } else {
+      EXPECT_NE(Steps().find("Caption: 1 file was modified\n"), std::string::npos) << Steps();
+      EXPECT_EQ(drive.Read("p.htm"), KeywordsPage(c.written)) << c.script;
+    }
+  }
+}
+
+// Pages made for dropped pictures are files changed, also with nothing
+// selected.
+TEST_F(TagpickTest, CreatedPagesCountAsModified) {
+  drive.Write("tagpick.txt", "Beach\n");
+  drive.Write("a.jpg", "jpeg");
+  drive.Write("b.jpg", "jpeg");
+  Run({}, "drop C:\\a.jpg|C:\\b.jpg\n");
+  EXPECT_NE(Steps().find("Caption: b.jpg\nCaption: 2 files were modified\n"), std::string::npos) << Steps();
+  EXPECT_EQ(drive.Read("a.htm"), "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n");
+  EXPECT_EQ(drive.Read("b.htm"), "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n");
 }
 
 TEST(TagpickNoDisplay, WithoutDisplayOrScriptTheDialogCannotBeShown) {

@@ -4,6 +4,7 @@
 // that a page rebuilt by a program keeps every field whole.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // A keyword list of `length` characters: "word0, word1, ...", cut to fit.
@@ -13,6 +14,25 @@ inline std::string KeywordListOf(size_t length) {
   list.resize(length);
   while (!list.empty() && (list.back() == ' ' || list.back() == ',')) list.back() = 'w';
   return list;
+}
+
+// The keyword list "kw001, kw002, ..." of `count` keywords: 200 of them
+// make 1,398 characters.
+inline std::string NumberedKeywords(int count) {
+  std::string list;
+  for (int i = 1; i <= count; ++i) {
+    char keyword[16];
+    snprintf(keyword, sizeof keyword, "%skw%03d", i > 1 ? ", " : "", i);
+    list += keyword;
+  }
+  return list;
+}
+
+// A page whose head holds a title, a description and a keyword list.
+inline std::string PageWithHead(const std::string& title, const std::string& description,
+                                const std::string& keywords) {
+  return "<HTML>\n<HEAD>\n<TITLE>" + title + "</TITLE>\n<META NAME=\"DESCRIPTION\" CONTENT=\"" + description +
+         "\">\n<META NAME=\"KEYWORDS\" CONTENT=\"" + keywords + "\">\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n";
 }
 
 // A sentence of `length` characters, made of words with an entity in it as a
