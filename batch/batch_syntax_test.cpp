@@ -10,6 +10,8 @@ namespace {
 
 std::string Describe(const Node& node);
 
+const char* const kCompareText[] = {"==", " EQU ", " NEQ ", " LSS ", " LEQ ", " GTR ", " GEQ "};
+
 std::string DescribeRedirect(const Redirect& r) {
   switch (r.kind) {
     case Redirect::Kind::kRead: return " <" + r.target;
@@ -34,8 +36,24 @@ std::string Describe(const Node& node) {
       std::string out = node.negate ? "ifnot " : "if ";
       if (node.test == Node::Test::kExist) out += "exist " + node.left;
       if (node.test == Node::Test::kErrorLevel) out += "errorlevel " + node.left;
-      if (node.test == Node::Test::kCompare) out += node.left + "==" + node.right;
-      return out + " {" + Describe(*node.first) + "}";
+      if (node.test == Node::Test::kDefined) out += "defined " + node.left;
+      if (node.test == Node::Test::kCompare) out += node.left + kCompareText[static_cast<int>(node.compare)] + node.right;
+      if (node.ignoreCase) out = "/i " + out;
+      out += " {" + Describe(*node.first) + "}";
+      return node.second ? out + " else {" + Describe(*node.second) + "}" : out;
+    }
+    case Node::Kind::kBlock: {
+      std::string out = "<" + (node.first ? Describe(*node.first) : std::string()) + ">";
+      for (const Redirect& r : node.redirects) out += DescribeRedirect(r);
+      return out;
+    }
+    case Node::Kind::kFor: {
+      std::string out = "for";
+      if (node.forFolders) out += "/D";
+      if (node.forSwitch) out += std::string("/") + node.forSwitch;
+      if (!node.forRoot.empty()) out += " " + node.forRoot;
+      if (!node.forOptions.empty()) out += " [" + node.forOptions + "]";
+      return out + " " + node.forVariable + " in (" + node.forSet + ") {" + Describe(*node.first) + "}";
     }
     case Node::Kind::kThen: return "(" + Describe(*node.first) + " & " + Describe(*node.second) + ")";
     case Node::Kind::kAnd: return "(" + Describe(*node.first) + " && " + Describe(*node.second) + ")";
@@ -52,33 +70,33 @@ struct ParseCase {
 TEST(BatchSyntax, OperatorsRedirectionsQuotesAndIf) {
   const ParseCase cases[] = {
       {"echo a", "[echo a]"},
-      {"  @@ echo  a  ", "[echo  a]"},
-      {"echo a & echo b", "([echo a] & [echo b])"},
-      {"a && b || c", "(([a] && [b]) || [c])"},
-      {"a & b && c", "([a] & ([b] && [c]))"},
-      {"a && b & c", "(([a] && [b]) & [c])"},
-      {"a &", "[a]"},
-      {"a & @b", "([a] & [b])"},
+      {"  @@ echo  a  ", "[echo  a  ]"},
+      {"echo a & echo b", "([echo a ] & [echo b])"},
+      {"a && b || c", "(([a ] && [b ]) || [c])"},
+      {"a & b && c", "([a ] & ([b ] && [c]))"},
+      {"a && b & c", "(([a ] && [b ]) & [c])"},
+      {"a &", "[a ]"},
+      {"a & @b", "([a ] & [b])"},
       // Quotes protect every operator; the quotes stay in the text.
-      {"echo \"a & b | c > d\" > \"o u t.txt\"", "[echo \"a & b | c > d\" 1>\"o u t.txt\"]"},
-      {"prog >out 2>&1", "[prog 1>out 2>&1]"},
+      {"echo \"a & b | c > d\" > \"o u t.txt\"", "[echo \"a & b | c > d\"  1>\"o u t.txt\"]"},
+      {"prog >out 2>&1", "[prog  1>out 2>&1]"},
       {"prog 2>>err.txt <in.txt arg", "[prog arg 2>>err.txt <in.txt]"},
-      {"prog 1>o 2> e", "[prog 1>o 2>e]"},
+      {"prog 1>o 2> e", "[prog  1>o 2>e]"},
       {"echo a2>x", "[echo a2 1>x]"},  // a digit inside a word is no handle
       {">empty.txt", "[ 1>empty.txt]"},
       {"echo ^<b^> ^& ^| ^^", "[echo <b> & | ^]"},
       {"echo \"^&\"", "[echo \"^&\"]"},
       // %-references are not looked into: their values come later, as data.
-      {"echo %Q% > %F%", "[echo %Q% 1>%F%]"},
+      {"echo %Q% > %F%", "[echo %Q%  1>%F%]"},
       {"rem a & b > c | d", "[rem a & b > c | d]"},
       {"REM", "[REM]"},
-      {"if exist x echo a & echo b", "if exist x {([echo a] & [echo b])}"},
+      {"if exist x echo a & echo b", "if exist x {([echo a ] & [echo b])}"},
       {"if not exist \"a b\" md \"a b\"", "ifnot exist \"a b\" {[md \"a b\"]}"},
       {"IF ERRORLEVEL 2 goto end", "if errorlevel 2 {[goto end]}"},
       {"if \"%A%\"==\"b c\" echo y", "if \"%A%\"==\"b c\" {[echo y]}"},
-      {"if a == b echo y > o", "if a==b {[echo y 1>o]}"},
+      {"if a == b echo y > o", "if a==b {[echo y  1>o]}"},
       {"if not %X%==1 exit /b 1", "ifnot %X%==1 {[exit /b 1]}"},
-      {"echo a && if exist b echo c || echo d", "([echo a] && if exist b {([echo c] || [echo d])})"},
+      {"echo a && if exist b echo c || echo d", "([echo a ] && if exist b {([echo c ] || [echo d])})"},
   };
   for (const ParseCase& c : cases) {
     std::string error;

@@ -34,8 +34,8 @@ struct Case {
 TEST_F(Weftcmd, LinesFilesAndStandardInput) {
   drive_.Write("args.bat", "@echo [%0] [%1] [%2] [%3]\r\n@exit /b 4\r\n");
   const Case cases[] = {
-      {{"/C", "echo a & echo b"}, "", "a\nb\n", "", 0},
-      {{"/c", "echo", "x", "&&", "exit", "3"}, "", "x\n", "", 3},
+      {{"/C", "echo a & echo b"}, "", "a \nb\n", "", 0},
+      {{"/c", "echo", "x", "&&", "exit", "3"}, "", "x \n", "", 3},
       {{"/C", "copy \"a b.txt\" c.txt"}, "", "        0 file(s) copied.\n",
        "The system cannot find the file specified.\n", 1},
       // 9009 does not fit an exit status; its low byte does.
@@ -78,7 +78,7 @@ TEST_F(Weftcmd, FromABatchFileTheLineAsWritten) {
                "type q.txt\n");
   drive_.Write("inner.bat", "@echo [%1]\n");
   RunResult result = Run({"outer.bat"});
-  EXPECT_EQ(result.out, "a\nb\nc\n[\"x y\"]\n\"q\"\n");
+  EXPECT_EQ(result.out, "a \nb\nc\n[\"x y\"]\n\"q\" \n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exitCode, 0);
 }
@@ -112,7 +112,7 @@ TEST_F(Weftcmd, FailedWritesThroughARedirectionAreErrors) {
       {{"/C", "cd > D:\\full"}, "", "", kFull, 1},
       {{"/C", "type none.txt 2> D:\\full"}, "", "", kFull, 1},
       {{"/C", "type a.txt > D:\\full 2>&1"}, "", "", kFull, 1},
-      {{"/C", "echo x > D:\\full || echo failed & echo after"}, "", "failed\nafter\n", kFull, 1},
+      {{"/C", "echo x > D:\\full || echo failed & echo after"}, "", "failed \nafter\n", kFull, 1},
       {{"/C", "echo x > D:\\full && echo not this"}, "", "", kFull, 1},
       {{"b.bat"}, "", "level 1\n", kFull, 1},
       {{"/C", "echo fine > ok.txt"}, "", "", "", 0},
@@ -128,7 +128,7 @@ TEST_F(Weftcmd, FailedWritesThroughARedirectionAreErrors) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back();
   }
   EXPECT_EQ(drive_.Read("c.txt"), drive_.Read("a.txt"));
-  EXPECT_EQ(drive_.Read("ok.txt"), "fine\n");
+  EXPECT_EQ(drive_.Read("ok.txt"), "fine \n");
 }
 
 }  // namespace
