@@ -158,7 +158,8 @@ class Expander {
   void Percent() {
     char next = At(i_ + 1);
     if (scope_.inBatch && next == '%') {
-      if (!ForVariable(i_ + 2)) out_ += '%';
+      if (ForVariable(i_ + 2)) return;
+      out_ += '%';
       ++i_;
       return;
     }
