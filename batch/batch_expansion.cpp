@@ -8,10 +8,12 @@
 
 #include "platform/ascii_case.h"
 #include "platform/attributes.h"
+#include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/env.h"
 #include "platform/filetime.h"
 #include "platform/listing.h"
+#include "platform/random.h"
 
 namespace weft_batch {
 namespace {
@@ -132,6 +134,29 @@ bool Substitute(const std::string& value, const std::string& spec, std::string* 
     if (throughFirst) break;
   }
   *out += value.substr(at);
+  return true;
+}
+
+// The interpreter's own DATE ("Sun 12/13/2026"), TIME (" 8:05:09.25"),
+// RANDOM (0 to 32767) and CMDEXTVERSION, where no variable of that name is
+// set.
+bool ClockVariable(const std::string& name, std::string* value) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  char text[40];
+  if (SameNoCase(name, "random")) {
+    *value = std::to_string(Random() % 32768);
+    return true;
+  }
+  if (SameNoCase(name, "cmdextversion")) {
+    *value = "2";
+    return true;
+  }
+  bool date = SameNoCase(name, "date");
+  if (!date && !SameNoCase(name, "time")) return false;
+  SystemTime t = FileTimeToSystem(FileTimeToLocal(FileTimeNow()));
+  if (date) snprintf(text, sizeof text, "%s %02d/%02d/%04d", kDays[t.dayOfWeek % 7], t.month, t.day, t.year);
+  else snprintf(text, sizeof text, "%2d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.milliseconds / 10);
+  *value = text;
   return true;
 }
 
@@ -299,7 +324,7 @@ class Expander {
     }
     if (IsKeywordName(name, "ERRORLEVEL")) *value = std::to_string(snapshot.errorLevel);
     else if (IsKeywordName(name, "CD")) *value = snapshot.currentDir;
-    else return false;
+    else return ClockVariable(name, value);
     return true;
   }
 
@@ -335,7 +360,7 @@ bool LiveVariable(const std::string& name, int errorLevel, std::string* value) {
     *value = std::to_string(errorLevel);
     return true;
   }
-  if (!SameNoCase(name, "cd")) return false;
+  if (!SameNoCase(name, "cd")) return ClockVariable(name, value);
   char buffer[kMaxPath + 1];
   *value = GetCurrentDir(buffer, sizeof buffer) ? buffer : "";
   return true;

@@ -12,6 +12,7 @@
 #include "cmdline/cmdline.h"
 #include "platform/ascii_case.h"
 #include "platform/attributes.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/env.h"
@@ -20,6 +21,7 @@
 #include "platform/listing.h"
 #include "platform/process.h"
 #include "platform/program_search.h"
+#include "platform/random.h"
 #include "platform/std_handles.h"
 
 namespace weft_batch {
@@ -381,6 +383,7 @@ void RunText(State* state, Frame* frame, std::string line, bool (*more)(std::str
 // what is written goes out in the order it is written, also when standard
 // output and error output are one file.
 void Prepare() {
+  SeedRandom(static_cast<unsigned>(UnixTimeNow()) ^ static_cast<unsigned>(CurrentProcessId()));
   setvbuf(stdin, nullptr, _IONBF, 0);
   setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }

@@ -125,6 +125,10 @@ TEST_F(BatchLanguage, SubstringsSubstitutionAndDelayedExpansion) {
       {"setlocal enabledelayedexpansion\necho Hi!\necho [!S:~1,2!] Hi! [!S!]\nset S=abc\necho !S:~1,2! !S:b=X!\n",
        "Hi\n[] HiS]\nbc aXc\n", "", 0},
       {"echo !NOT_EXPANDED!\n", "!NOT_EXPANDED!\n", "", 0},
+      // DATE as "Sun 12/13/2026", TIME as " 8:05:09.25", RANDOM below 32768.
+      {"echo [%DATE:~3,1%%DATE:~6,1%%DATE:~9,1%%TIME:~2,1%%TIME:~5,1%%TIME:~8,1%]\n"
+       "if %RANDOM% LSS 32768 if %RANDOM% GEQ 0 echo random %CMDEXTVERSION%\n",
+       "[ //::.]\nrandom 2\n", "", 0},
   });
 }
 
