@@ -261,14 +261,7 @@ int DoShift(Invocation& call) {
 // Puts the variables, the delayed expansion and the folder back as "setlocal"
 // found them.
 void RestoreLocal(State* state, const Local& local) {
-  for (const std::string& entry : EnvironmentStrings()) {
-    size_t equals = entry.find('=', 1);
-    if (equals != std::string::npos) SetEnv(entry.substr(0, equals).c_str(), nullptr);
-  }
-  for (const std::string& entry : local.variables) {
-    size_t equals = entry.find('=', 1);
-    if (equals != std::string::npos) SetEnv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str());
-  }
+  RestoreVariables(local.variables);
   state->delayed = local.delayed;
   if (!local.currentDir.empty()) SetCurrentDir(local.currentDir.c_str());
 }
@@ -349,6 +342,17 @@ const BuiltIn* FindBuiltIn(const std::string& name) {
     if (IsKeyword(name, builtIn.name)) return &builtIn;
   }
   return nullptr;
+}
+
+void RestoreVariables(const std::vector<std::string>& variables) {
+  for (const std::string& entry : EnvironmentStrings()) {
+    size_t equals = entry.find('=', 1);
+    if (equals != std::string::npos) SetEnv(entry.substr(0, equals).c_str(), nullptr);
+  }
+  for (const std::string& entry : variables) {
+    size_t equals = entry.find('=', 1);
+    if (equals != std::string::npos) SetEnv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str());
+  }
 }
 
 void EndLocals(State* state, const Frame* frame) {

@@ -53,6 +53,7 @@ struct Frame {
   std::map<char, std::string> forVariables;
   const Snapshot* snapshot = nullptr;  // while a block or "for" read at once runs
   std::string problem;                 // an expansion that could not be carried out
+  bool refused = false;                // the frame ended on what weftcmd does not carry out
 };
 
 bool Abandoned(const State& state, const Frame& frame);
@@ -64,6 +65,9 @@ Arguments ExpandWords(const std::string& text, Frame& frame);
 // Refuses what weftcmd does not carry out: the message on standard error,
 // the file and line named, error level 1, and the batch file ends.
 int Refuse(Frame* frame, const std::string& message, const std::string& what);
+// Shows a statement that could not be parsed; refuses what weftcmd does not
+// carry out.
+void ShowParseError(Frame* frame, const ParseError& error);
 
 // A command that cannot run as written: an expansion weftcmd cannot make.
 int RefuseExpansion(Frame* frame);
@@ -95,6 +99,8 @@ const BuiltIn* FindBuiltIn(const std::string& name);
 
 // "setlocal" ended by the end of its frame.
 void EndLocals(State* state, const Frame* frame);
+// The variables made exactly `variables` ("NAME=value" each).
+void RestoreVariables(const std::vector<std::string>& variables);
 
 int RunFor(State* state, Frame* frame, const Node& node);  // batch_for.cpp
 // The folder and every folder below it, each before those below it; links

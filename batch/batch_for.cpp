@@ -15,7 +15,8 @@
 #include "platform/files.h"
 #include "platform/listing.h"
 #include "platform/names.h"
-#include "platform/process.h"
+#include "platform/env.h"
+#include "platform/std_handles.h"
 #include "platform/temp_folder.h"
 
 namespace weft_batch {
@@ -154,23 +155,58 @@ void AddLines(const std::string& text, const ForFileOptions& options, int* skip,
   }
 }
 
-// The output of a command line, run as "cmd /c" runs it, in an interpreter
-// of its own.
-bool CommandOutput(const std::string& command, std::string* text) {
+// The output of the command of "for /f ('command')", as the Windows
+// interpreter gives it from an interpreter of its own: it runs here with its
+// standard output in a temporary file, and what it sets, the folder it goes
+// to and an "exit" end with it. Its syntax is read as written and its values
+// expanded as the loop's own, so a value stays data there too.
+bool CommandOutput(Frame* frame, const std::string& command, std::string* text) {
+  std::unique_ptr<Node> node;
+  ParseError error;
+  ParseResult result = ParseStatement(command, frame->inBatch, &node, &error);
+  if (result == ParseResult::kMore) error.message = kSyntaxError;
+  if (result == ParseResult::kMore || result == ParseResult::kError) {
+    ShowParseError(frame, error);
+    return false;
+  }
   std::string temp;
-  if (!MakeTempFile(GetTempFolder().c_str(), "for", &temp)) return false;
-  ProcessOptions options;
-  options.outputFile = temp;
+  StdRedirection output;
   fflush(stdout);
-  int code = RunCommandLine(command.c_str(), options);
-  bool read = code != kCannotStart && ReadWholeFile(temp.c_str(), text);
+  if (!MakeTempFile(GetTempFolder().c_str(), "for", &temp) || !output.ToFile(1, temp, StdRedirection::Mode::kWrite)) {
+    fprintf(stderr, "%s\n", LastErrorText());
+    if (!temp.empty()) DeleteFile(temp.c_str());
+    return false;
+  }
+  State own;
+  own.echo = false;
+  own.errorLevel = frame->state->errorLevel;
+  own.delayed = frame->state->delayed;
+  own.driveDirs = frame->state->driveDirs;
+  std::vector<std::string> noLines;
+  Frame inner = *frame;
+  inner.state = &own;
+  inner.lines = &noLines;
+  inner.next = 0;
+  std::vector<std::string> variables = EnvironmentStrings();
+  std::string folder = CurrentDir();
+  if (node) RunNode(&own, &inner, *node);
+  bool written = output.Restore();
+  RestoreVariables(variables);
+  SetCurrentDir(folder.c_str());
+  bool read = written && ReadWholeFile(temp.c_str(), text);
+  if (!written) fprintf(stderr, "%s\n", LastErrorText());
   DeleteFile(temp.c_str());
-  return read;
+  if (inner.refused) {
+    frame->stop = true;
+    frame->refused = true;
+  }
+  return read && !inner.refused;
 }
 
 // The lines of "for /f": of a string, of a command's output, or of files.
-bool FileValues(const std::string& set, const ForFileOptions& options, std::vector<Values>* out) {
-  std::string source = TrimBlanksAndTabs(set);
+// Which one the set is, the quotes as written tell, never a value.
+bool FileValues(Frame* frame, const Node& node, const ForFileOptions& options, std::vector<Values>* out) {
+  std::string source = TrimBlanksAndTabs(node.forSet);
   char first = source.empty() ? 0 : source[0];
   char stringQuote = options.useBackQuote ? '\'' : '"';
   char commandQuote = options.useBackQuote ? '`' : '\'';
@@ -178,18 +214,15 @@ bool FileValues(const std::string& set, const ForFileOptions& options, std::vect
   if ((first == stringQuote || first == commandQuote) && source.size() >= 2 && source.back() == first) {
     std::string inner = source.substr(1, source.size() - 2);
     if (first == stringQuote) {
-      AddLines(inner, options, &skip, out);
+      AddLines(Expand(inner, *frame), options, &skip, out);
       return true;
     }
     std::string output;
-    if (!CommandOutput(inner, &output)) {
-      fprintf(stderr, "%s\n", LastErrorText());
-      return false;
-    }
+    if (!CommandOutput(frame, inner, &output)) return false;
     AddLines(output, options, &skip, out);
     return true;
   }
-  for (const std::string& item : SetItems(source)) {
+  for (const std::string& item : SetItems(Expand(source, *frame))) {
     std::string name = WithoutQuotes(item);
     std::string text;
     if (!ReadWholeFile(name.c_str(), &text)) {
@@ -203,16 +236,15 @@ bool FileValues(const std::string& set, const ForFileOptions& options, std::vect
 
 // The values of each pass; false (after the message) when the loop cannot run.
 bool LoopValues(Frame* frame, const Node& node, std::vector<Values>* out) {
-  std::string set = Expand(node.forSet, *frame);
   switch (node.forSwitch) {
     case 'L':
-      if (!NumberValues(set, out)) {
+      if (!NumberValues(Expand(node.forSet, *frame), out)) {
         Refuse(frame, kSyntaxError, "a \"for /l\" loop that never ends");
         return false;
       }
       return true;
     case 'R':
-      TreeValues(Expand(node.forRoot, *frame, true), set, node.forFolders, out);
+      TreeValues(Expand(node.forRoot, *frame, true), Expand(node.forSet, *frame), node.forFolders, out);
       return true;
     case 'F': {
       ForFileOptions options;
@@ -221,10 +253,10 @@ bool LoopValues(Frame* frame, const Node& node, std::vector<Values>* out) {
         fprintf(stderr, "%s\n", error.c_str());
         return false;
       }
-      return FileValues(set, options, out);
+      return FileValues(frame, node, options, out);
     }
     default:
-      SetValues(set, node.forFolders, out);
+      SetValues(Expand(node.forSet, *frame), node.forFolders, out);
       return true;
   }
 }

@@ -295,19 +295,6 @@ std::string TakeLine(Frame* frame) {
   return line;
 }
 
-// Shows a failed parse: the interpreter's message, and for what weftcmd does
-// not carry out, where it stands.
-void ShowParseError(Frame* frame, const ParseError& error) {
-  if (!error.refused.empty()) {
-    frame->line = frame->statementLine + error.line;
-    Refuse(frame, error.message, error.refused);
-    return;
-  }
-  fflush(stdout);
-  fprintf(stderr, "%s\n", error.message.c_str());
-  frame->state->errorLevel = 1;
-}
-
 // Runs a parsed statement, with %NAME% and %1 as they are now for all of it,
 // as the Windows interpreter expands them when it reads a statement; echo on
 // shows `echoed` first.
@@ -441,7 +428,21 @@ int Refuse(Frame* frame, const std::string& message, const std::string& what) {
   }
   frame->state->errorLevel = 1;
   frame->stop = true;
+  frame->refused = true;
   return 1;
+}
+
+// Shows a failed parse: the interpreter's message, and for what weftcmd does
+// not carry out, where it stands.
+void ShowParseError(Frame* frame, const ParseError& error) {
+  if (!error.refused.empty()) {
+    frame->line = frame->statementLine + error.line;
+    Refuse(frame, error.message, error.refused);
+    return;
+  }
+  fflush(stdout);
+  fprintf(stderr, "%s\n", error.message.c_str());
+  frame->state->errorLevel = 1;
 }
 
 int RefuseExpansion(Frame* frame) {

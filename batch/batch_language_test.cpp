@@ -139,9 +139,10 @@ TEST_F(BatchLanguage, ExpandedValuesStayData) {
   const std::string kValue = "a & echo injected > pwned.txt ^& !S! %S% %%i";
   Outcome outcome = Run(
       "@echo off\nsetlocal enabledelayedexpansion\nset S=s\necho !V!\n"
-      "for %%f in (x*.txt) do echo [%%f] & type \"%%f\"\nfor /f \"delims=\" %%i in (\"!V!\") do echo %%i\n",
+      "for %%f in (x*.txt) do echo [%%f] & type \"%%f\"\nfor /f \"delims=\" %%i in (\"!V!\") do echo %%i\n"
+      "for /f \"delims=\" %%i in ('echo %V%') do echo %%i\n",
       "", {"V=" + kValue});
-  EXPECT_EQ(outcome.out, kValue + "\n[x&y.txt] \nXY" + kValue + "\n");
+  EXPECT_EQ(outcome.out, kValue + "\n[x&y.txt] \nXY" + kValue + "\n" + kValue + "\n");
   EXPECT_EQ(outcome.err, "");
   EXPECT_FALSE(drive_.Exists("w/pwned.txt"));
 }
@@ -203,6 +204,12 @@ TEST_F(BatchLanguage, ForLinesOfFilesStringsAndCommands) {
       {"for /f \"tokens=*\" %%a in (\"   lead  trail\") do echo [%%a]\n", "[lead  trail]\n", "", 0},
       {"for /f %%a in ('dir /b *.txt') do echo got %%a\n", "got a.txt\ngot b.txt\ngot data.txt\ngot my\n", "", 0},
       {"for /f \"usebackq tokens=1,2\" %%a in (`echo one two`) do echo %%b %%a\n", "two one\n", "", 0},
+      // The command runs as in an interpreter of its own: what it sets, the
+      // folder it goes to and its "exit" end with it.
+      {"for /f \"delims=\" %%a in ('set X^=1 ^& cd sub ^& cd ^& exit 3') do echo [%%a]\n"
+       "echo [%X%] %CD%\n",
+       "[C:\\w\\sub]\n[] C:\\w\n", "", 0},
+      {"for /f %%a in ('timeout /t 1') do echo %%a\necho never\n", "", Refused("the command \"timeout\"", 2), 1},
       {"for /f %%a in (none.txt) do echo %%a\necho %ERRORLEVEL%\n", "1\n", "The system cannot find the file none.txt.\n",
        1},
       {"for /f \"tokens=1 bogus\" %%a in (data.txt) do echo %%a\necho never\n", "",

@@ -184,14 +184,20 @@ bool Parser::ForVariable(Node* node) {
   return true;
 }
 
-// The set inside its parentheses, which may run over several lines.
+// The set inside its parentheses, which may run over several lines; a '^'
+// outside double quotes escapes the character after it ("^&" in the command
+// of "for /f").
 bool Parser::ForSet(Node* node) {
   ++i_;
-  size_t start = i_;
+  std::string& set = node->forSet;
   char quote = 0;
   const char* quotes = node->forSwitch == 'F' ? "\"'`" : "\"";
   for (; !AtEnd(); ++i_) {
     char c = s_[i_];
+    if (quote != '"' && c == '^' && i_ + 1 < s_.size()) {
+      set += s_[++i_];
+      continue;
+    }
     if (quote) {
       if (c == quote) quote = 0;
     } else if (strchr(quotes, c)) {
@@ -199,15 +205,12 @@ bool Parser::ForSet(Node* node) {
     } else if (c == ')') {
       break;
     }
+    set += c == '\n' ? ' ' : c;
   }
   if (AtEnd()) {
     ++depth_;  // a set left open goes on on the next line
     NeedMore();
     return false;
-  }
-  node->forSet = s_.substr(start, i_ - start);
-  for (char& c : node->forSet) {
-    if (c == '\n') c = ' ';
   }
   ++i_;
   return true;
