@@ -44,7 +44,7 @@ ParseResult Parser::Statement(std::unique_ptr<Node>* node, ParseError* error) {
   if (AtEnd()) return ParseResult::kEmpty;
   std::unique_ptr<Node> parsed = Sequence(nullptr);
   if (!failed_ && !AtEnd()) {
-    if (Peek() == ')') Fail(") was unexpected at this time.");
+    if (Peek() == ')') Fail(kSyntaxMessage, "a ')' outside a block");
     else Fail(kSyntaxMessage);
   }
   if (more_) return ParseResult::kMore;
@@ -129,7 +129,7 @@ std::unique_ptr<Node> Parser::Command() {
   if (AtEnd()) return NeedMore();
   if (Peek() == '\n') return Fail(kSyntaxMessage);
   if (Peek() == '(') return Block();
-  if (Peek() == ')') return Fail(") was unexpected at this time.");
+  if (Peek() == ')') return Fail(kSyntaxMessage, "a ')' outside a block");
   if (AtOperator()) return Unexpected();
   size_t start = i_;
   std::string word = PeekWord();

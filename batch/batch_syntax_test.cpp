@@ -183,7 +183,7 @@ TEST(BatchSyntax, ErrorsAndEmptyLines) {
       {"else echo", "The syntax of the command is incorrect."},
       {"timeout /t 5", "The syntax of the command is incorrect."},
       {"(echo a", "The syntax of the command is incorrect."},
-      {")", ") was unexpected at this time."},
+      {")", "The syntax of the command is incorrect."},
       {"", ""},
       {"   ", ""},
       {" @ ", ""},
