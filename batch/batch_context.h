@@ -81,7 +81,7 @@ int RunNode(State* state, Frame* frame, const Node& node);
 int RunSimple(State* state, Frame* frame, const std::string& text, bool call);
 int RunFrame(State* state, Frame* frame);
 // Prints a command as echo on shows it, before it runs.
-void EchoCommand(const State& state, const std::string& text);
+void EchoCommand(const std::string& text);
 
 // The built-in commands (batch_builtins.cpp): null when `name` is none.
 struct Invocation {

@@ -283,7 +283,7 @@ int RunFor(State* state, Frame* frame, const Node& node) {
   int code = 0;
   for (const Values& values : passes) {
     for (size_t i = 0; i < values.size(); ++i) frame->forVariables[static_cast<char>(node.forVariable + i)] = values[i];
-    if (state->echo && !node.first->quiet) EchoCommand(*state, Expand(node.text, *frame));
+    if (state->echo && !node.first->quiet) EchoCommand(Expand(node.text, *frame));
     code = RunNode(state, frame, *node.first);
     if (Abandoned(*state, *frame)) break;
   }

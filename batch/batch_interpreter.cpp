@@ -302,7 +302,7 @@ void RunStatement(State* state, Frame* frame, const Node& node, const std::strin
   Snapshot snapshot = TakeSnapshot(state->errorLevel, CurrentDir(), frame->args);
   frame->snapshot = &snapshot;
   frame->jumped = false;
-  if (echoed) EchoCommand(*state, Expand(*echoed, *frame));
+  if (echoed) EchoCommand(Expand(*echoed, *frame));
   RunNode(state, frame, node);
   frame->snapshot = nullptr;
 }
@@ -452,8 +452,7 @@ int RefuseExpansion(Frame* frame) {
                 "this use of '%~'");
 }
 
-void EchoCommand(const State& state, const std::string& text) {
-  (void)state;
+void EchoCommand(const std::string& text) {
   printf("\n%s>%s\n", CurrentDir().c_str(), text.c_str());
   fflush(stdout);
 }

@@ -266,6 +266,7 @@ TEST_F(BatchLanguage, UnknownConstructsStopBeforeTheirLine) {
       {"if 1==1 (\n  echo in\n  title Rebuilding\n)\n", "", Refused("the command \"title\"", 4), 1},
       {"set C=timeout\necho before\n%C% /t 1\necho after\n", "before\n", Refused("the command \"timeout\"", 4), 1},
       {"for %%i in (a) do sort.exe %%i\n", "", Refused("the command \"sort.exe\"", 2), 1},
+      {"echo @echo own %%1>sort.bat\ncall sort.bat x\n", "own x\n", "", 0},
       {"setlocal disableextensions\necho after\n", "", Refused("\"setlocal disableextensions\"", 2), 1},
   });
 }

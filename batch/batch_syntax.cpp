@@ -313,6 +313,9 @@ std::string TrimBlanksAndTabs(const std::string& text) {
 }
 
 bool IsRefusedCommand(const std::string& word) {
+  // An author's own batch file ("sort.bat") is no Windows command.
+  size_t dot = word.rfind('.');
+  if (dot != std::string::npos && (IsKeyword(word.substr(dot), ".bat") || IsKeyword(word.substr(dot), ".cmd"))) return false;
   std::string name = word.substr(0, word.find_first_of("./\\:(,;=\""));
   for (const char* refused : kRefusedCommands) {
     if (IsKeyword(name, refused)) return true;
