@@ -19,6 +19,7 @@ namespace weft_batch {
 namespace {
 
 const char kSyntaxError[] = "The syntax of the command is incorrect.";
+const char kWithoutExtensions[] = "\"setlocal disableextensions\"";
 // Setlocal levels a batch may open at the most, as Windows counts them.
 constexpr size_t kMaxLocals = 32;
 
@@ -276,7 +277,7 @@ int DoSetlocal(Invocation& call) {
   for (const Argument& arg : call.args) {
     if (IsKeyword(arg.plain, "enabledelayedexpansion")) delayed = true;
     else if (IsKeyword(arg.plain, "disabledelayedexpansion")) delayed = false;
-    else if (IsKeyword(arg.plain, "disableextensions")) return Refuse(call.frame, kSyntaxError, "\"setlocal disableextensions\"");
+    else if (IsKeyword(arg.plain, "disableextensions")) return Refuse(call.frame, kSyntaxError, kWithoutExtensions);
     else if (!IsKeyword(arg.plain, "enableextensions")) level = 1;
   }
   if (state->locals.size() >= kMaxLocals) {

@@ -127,7 +127,8 @@ int ListOne(const std::string& folder, const std::string& name, const DirOptions
 
 int ListName(const std::string& given, const DirOptions& options) {
   uint32_t attributes = GetAttributes(given.c_str());
-  bool folder = attributes != kInvalidAttributes && (attributes & kAttrDirectory) && given.find_first_of("*?") == std::string::npos;
+  bool folder = attributes != kInvalidAttributes && (attributes & kAttrDirectory) &&
+                given.find_first_of("*?") == std::string::npos;
   std::string pattern = folder ? given + (given.back() == '\\' || given.back() == ':' ? "*" : "\\*") : given;
   size_t nameStart = NameStart(pattern);
   std::string name = pattern.substr(nameStart);

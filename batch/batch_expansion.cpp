@@ -298,15 +298,12 @@ class Expander {
     size_t colon = name.find(':');
     std::string base = name.substr(0, colon);
     std::string plain;
-    bool found = percent && scope_.snapshot ? SnapshotValue(base, &plain) : LiveVariable(base, scope_.errorLevel, &plain);
+    bool found = LiveOrSnapshotHas(base, percent, &plain);
     if (colon == std::string::npos) {
       *value = plain;
       return found;
     }
-    if (!found) {
-      if (!LiveOrSnapshotHas(name, percent, value)) return false;
-      return true;
-    }
+    if (!found) return LiveOrSnapshotHas(name, percent, value);
     return EditValue(plain, name.substr(colon + 1), value) || LiveOrSnapshotHas(name, percent, value);
   }
 
@@ -378,7 +375,8 @@ std::string ApplyModifiers(const std::string& value, const std::string& modifier
   if (modifiers.find('a') != std::string::npos && exists) add(AttributeText(data.attributes));
   if (modifiers.find('t') != std::string::npos && exists) add(TimeText(data.writeTime));
   if (modifiers.find('z') != std::string::npos && exists) add(std::to_string(data.size));
-  bool path = modifiers.find_first_of("fdpnxs") != std::string::npos || modifiers.find_first_of("atz") == std::string::npos;
+  bool path = modifiers.find_first_of("fdpnxs") != std::string::npos ||
+              modifiers.find_first_of("atz") == std::string::npos;
   if (path) add(PathPieces(full, modifiers));
   return out;
 }

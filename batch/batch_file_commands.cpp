@@ -264,7 +264,9 @@ int TransferFiles(const Arguments& args, bool inBatch, bool move) {
   std::string destination = command.names.size() > 1 ? command.names[1] : "";
   bool many = false;
   if (!move && IsNullDevice(source)) return CopyNothing(destination);
-  if (move && !HasWildcard(source) && IsFolder(source)) return MoveFolder(source, destination.empty() ? "." : destination);
+  if (move && !HasWildcard(source) && IsFolder(source)) {
+    return MoveFolder(source, destination.empty() ? "." : destination);
+  }
   std::vector<Match> files = SourceFiles(source, &many);
   const char* done = move ? "moved" : "copied";
   if (files.empty()) {

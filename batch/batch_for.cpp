@@ -63,7 +63,8 @@ void AddMatches(const std::string& folder, const std::string& name, bool folders
   FindData data;
   FindState* find = FindFirst((folder + name).c_str(), &data);
   for (bool more = find != nullptr; more; more = FindNext(find, &data)) {
-    if (!strcmp(data.name, ".") || !strcmp(data.name, "..") || (data.attributes & (kAttrHidden | kAttrSystem))) continue;
+    bool dots = !strcmp(data.name, ".") || !strcmp(data.name, "..");
+    if (dots || (data.attributes & (kAttrHidden | kAttrSystem))) continue;
     if (((data.attributes & kAttrDirectory) != 0) != folders) continue;
     out->push_back({folder + data.name});
   }

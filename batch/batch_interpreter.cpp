@@ -448,8 +448,8 @@ void ShowParseError(Frame* frame, const ParseError& error) {
 int RefuseExpansion(Frame* frame) {
   std::string problem = frame->problem;
   frame->problem.clear();
-  return Refuse(frame, "The following usage of the path operator in batch-parameter substitution is invalid: " + problem,
-                "this use of '%~'");
+  const char kInvalid[] = "The following usage of the path operator in batch-parameter substitution is invalid: ";
+  return Refuse(frame, kInvalid + problem, "this use of '%~'");
 }
 
 void EchoCommand(const std::string& text) {

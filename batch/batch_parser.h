@@ -33,6 +33,7 @@ class Parser {
   std::unique_ptr<Node> NeedMore();
   std::unique_ptr<Node> Join(Node::Kind kind, std::unique_ptr<Node> first, std::unique_ptr<Node> second);
   std::unique_ptr<Node> Unexpected();
+  std::unique_ptr<Node> Unexpected(const std::string& word);
 
   std::unique_ptr<Node> Sequence(std::unique_ptr<Node> first);
   std::unique_ptr<Node> Conditional(std::unique_ptr<Node> first);

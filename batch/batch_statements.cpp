@@ -68,7 +68,8 @@ bool Parser::IfTest(Node* node) {
   const struct {
     const char* word;
     Node::Test test;
-  } kTests[] = {{"exist", Node::Test::kExist}, {"errorlevel", Node::Test::kErrorLevel}, {"defined", Node::Test::kDefined}};
+  } kTests[] = {
+      {"exist", Node::Test::kExist}, {"errorlevel", Node::Test::kErrorLevel}, {"defined", Node::Test::kDefined}};
   for (const auto& test : kTests) {
     if (!IsKeyword(word, test.word)) continue;
     node->test = test.test;
@@ -112,14 +113,14 @@ std::unique_ptr<Node> Parser::For() {
   if (failed_ || !ForSwitches(node.get()) || !ForVariable(node.get())) return Fail(kSyntaxMessage);
   SkipBlanks();
   std::string word = PeekWord();
-  if (!IsKeyword(word, "in")) return Fail((word.empty() ? std::string(1, Peek()) : word) + " was unexpected at this time.");
+  if (!IsKeyword(word, "in")) return Unexpected(word);
   i_ += 2;
   SkipBlanks();
   if (Peek() != '(') return Fail(kSyntaxMessage);
   if (!ForSet(node.get())) return nullptr;
   SkipBlanks();
   word = PeekWord();
-  if (!IsKeyword(word, "do")) return Fail((word.empty() ? std::string(1, Peek()) : word) + " was unexpected at this time.");
+  if (!IsKeyword(word, "do")) return Unexpected(word);
   i_ += 2;
   SkipBlanks();
   if (AtCommandEnd() || AtOperator()) return Fail(kSyntaxMessage);

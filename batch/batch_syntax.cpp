@@ -162,6 +162,11 @@ std::unique_ptr<Node> Parser::Unexpected() {
   return Fail(op + " was unexpected at this time.");
 }
 
+// "WORD was unexpected at this time.", or the character ahead for no word.
+std::unique_ptr<Node> Parser::Unexpected(const std::string& word) {
+  return Fail((word.empty() ? std::string(1, Peek()) : word) + " was unexpected at this time.");
+}
+
 // The command word ahead (up to a blank, an operator or a parenthesis), not
 // taken.
 std::string Parser::PeekWord() const {
@@ -315,7 +320,8 @@ std::string TrimBlanksAndTabs(const std::string& text) {
 bool IsRefusedCommand(const std::string& word) {
   // An author's own batch file ("sort.bat") is no Windows command.
   size_t dot = word.rfind('.');
-  if (dot != std::string::npos && (IsKeyword(word.substr(dot), ".bat") || IsKeyword(word.substr(dot), ".cmd"))) return false;
+  std::string extension = dot == std::string::npos ? "" : word.substr(dot);
+  if (IsKeyword(extension, ".bat") || IsKeyword(extension, ".cmd")) return false;
   std::string name = word.substr(0, word.find_first_of("./\\:(,;=\""));
   for (const char* refused : kRefusedCommands) {
     if (IsKeyword(name, refused)) return true;
