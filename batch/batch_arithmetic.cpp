@@ -25,6 +25,10 @@ const ArithmeticError kMissingOperator = {"Missing operator.", 1073750989};
 const ArithmeticError kUnbalanced = {"Unbalanced parenthesis.", 1073750990};
 const ArithmeticError kInvalidNumber = {"Invalid number.  Numbers are limited to 32-bits of precision.", 1073750992};
 const ArithmeticError kDivideByZero = {"Divide by zero error.", 1073750993};
+// Parentheses and unary operators inside each other at the most, so that no
+// expression exhausts the stack.
+const ArithmeticError kTooDeep = {"The syntax of the command is incorrect.", 1};
+constexpr int kMaxNesting = 200;
 
 bool IsNameChar(char c) { return c && !strchr(" \t()!~-*/%+<>&^|=,\"", c); }
 
@@ -135,6 +139,14 @@ class Evaluator {
   }
 
   bool Unary(int32_t* value) {
+    if (nesting_ >= kMaxNesting) return Fail(kTooDeep);
+    ++nesting_;
+    bool ok = NestedUnary(value);
+    --nesting_;
+    return ok;
+  }
+
+  bool NestedUnary(int32_t* value) {
     SkipBlanks();
     char c = Peek();
     if (c == '!' || c == '~' || c == '-' || c == '+') {
@@ -183,6 +195,7 @@ class Evaluator {
 
   const std::string& s_;
   size_t i_ = 0;
+  int nesting_ = 0;
 };
 
 }  // namespace

@@ -226,6 +226,8 @@ TEST_F(BatchLanguage, SetArithmetic) {
       {"set /a q=1/0\necho %ERRORLEVEL%\n", "1073750993\n", "Divide by zero error.\n", 1073750993},
       {"set /a q=1+\n", "", "Missing operand.\n", 1073750988},
       {"set /a q=(1+2\n", "", "Unbalanced parenthesis.\n", 1073750990},
+      {"set /a q=" + std::string(300, '(') + "1" + std::string(300, ')') + "\n", "",
+       "The syntax of the command is incorrect.\n", 1},
   });
 }
 
@@ -268,6 +270,9 @@ TEST_F(BatchLanguage, UnknownConstructsStopBeforeTheirLine) {
       {"for %%i in (a) do sort.exe %%i\n", "", Refused("the command \"sort.exe\"", 2), 1},
       {"echo @echo own %%1>sort.bat\ncall sort.bat x\n", "own x\n", "", 0},
       {"setlocal disableextensions\necho after\n", "", Refused("\"setlocal disableextensions\"", 2), 1},
+      // A statement nested too deep to read is refused, not a crash.
+      {std::string(300, '(') + "echo hi" + std::string(300, ')') + "\necho after\n", "",
+       Refused("commands nested deeper than 200", 2), 1},
   });
 }
 

@@ -38,6 +38,7 @@ class Parser {
   std::unique_ptr<Node> Sequence(std::unique_ptr<Node> first);
   std::unique_ptr<Node> Conditional(std::unique_ptr<Node> first);
   std::unique_ptr<Node> Command();
+  std::unique_ptr<Node> NestedCommand();
   std::unique_ptr<Node> Remark();
   std::unique_ptr<Node> Block();
   std::unique_ptr<Node> Simple();
@@ -60,6 +61,7 @@ class Parser {
   bool inBatch_;
   size_t i_ = 0;
   int depth_ = 0;             // blocks open
+  int nesting_ = 0;           // commands being parsed inside each other
   bool pendingBlank_ = false;  // a redirection stood between words
   bool failed_ = false;
   bool more_ = false;         // the text ended inside a block

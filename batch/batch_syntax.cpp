@@ -119,6 +119,17 @@ std::unique_ptr<Node> Parser::Conditional(std::unique_ptr<Node> first) {
 }
 
 std::unique_ptr<Node> Parser::Command() {
+  // Blocks, "if" and "for" bodies inside each other at the most: a deeper
+  // statement is refused before its parse could exhaust the stack.
+  constexpr int kMaxNesting = 200;
+  if (nesting_ >= kMaxNesting) return Fail(kSyntaxMessage, "commands nested deeper than 200");
+  ++nesting_;
+  std::unique_ptr<Node> node = NestedCommand();
+  --nesting_;
+  return node;
+}
+
+std::unique_ptr<Node> Parser::NestedCommand() {
   SkipBlanks();
   bool quiet = false;
   while (Peek() == '@') {
