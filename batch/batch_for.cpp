@@ -3,6 +3,7 @@
 // (/L), and for the lines of files, of a string or of a command's output
 // (/F), as "help for" describes them. The items are all found before the
 // body first runs, so a body that makes files never feeds its own loop.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,15 +100,20 @@ void TreeValues(const std::string& root, const std::string& set, bool folders, s
   }
 }
 
-// (start,step,end). False when the loop would never end.
-bool NumberValues(const std::string& set, std::vector<Values>* out) {
+// "for /l (start,step,end)": the three numbers, 32-bit as in Windows.
+struct NumberRange {
+  int64_t start = 0, step = 0, end = 0;
+  bool Endless() const { return step == 0 && start <= end; }
+  bool Within(int64_t n) const { return step > 0 ? n <= end : step < 0 && n >= end; }
+};
+
+NumberRange ReadRange(const std::string& set) {
   std::vector<std::string> items = SetItems(set);
-  long long numbers[3] = {0, 0, 0};
-  for (size_t i = 0; i < items.size() && i < 3; ++i) numbers[i] = strtoll(items[i].c_str(), nullptr, 0);
-  long long start = numbers[0], step = numbers[1], end = numbers[2];
-  if (step == 0) return start > end;
-  for (long long n = start; step > 0 ? n <= end : n >= end; n += step) out->push_back({std::to_string(n)});
-  return true;
+  int64_t numbers[3] = {0, 0, 0};
+  for (size_t i = 0; i < items.size() && i < 3; ++i) {
+    numbers[i] = static_cast<int32_t>(static_cast<uint32_t>(strtoll(items[i].c_str(), nullptr, 0)));
+  }
+  return {numbers[0], numbers[1], numbers[2]};
 }
 
 // The tokens of one line that the options ask for, one a variable; empty
@@ -238,12 +244,6 @@ bool FileValues(Frame* frame, const Node& node, const ForFileOptions& options, s
 // The values of each pass; false (after the message) when the loop cannot run.
 bool LoopValues(Frame* frame, const Node& node, std::vector<Values>* out) {
   switch (node.forSwitch) {
-    case 'L':
-      if (!NumberValues(Expand(node.forSet, *frame), out)) {
-        Refuse(frame, kSyntaxError, "a \"for /l\" loop that never ends");
-        return false;
-      }
-      return true;
     case 'R':
       TreeValues(Expand(node.forRoot, *frame, true), Expand(node.forSet, *frame), node.forFolders, out);
       return true;
@@ -273,20 +273,36 @@ void TreeFolders(const std::string& folder, std::vector<std::string>* out) {
   }
 }
 
+// One pass of the body with the variables set; false when the loop ends.
+bool RunPass(State* state, Frame* frame, const Node& node, const Values& values, int* code) {
+  for (size_t i = 0; i < values.size(); ++i) frame->forVariables[static_cast<char>(node.forVariable + i)] = values[i];
+  if (state->echo && !node.first->quiet) EchoCommand(Expand(node.text, *frame));
+  *code = RunNode(state, frame, *node.first);
+  return !Abandoned(*state, *frame);
+}
+
 int RunFor(State* state, Frame* frame, const Node& node) {
   std::vector<Values> passes;
-  if (!LoopValues(frame, node, &passes)) {
+  NumberRange range;
+  if (node.forSwitch == 'L') {
+    range = ReadRange(Expand(node.forSet, *frame));
+    if (range.Endless()) return Refuse(frame, kSyntaxError, "a \"for /l\" loop that never ends");
+  } else if (!LoopValues(frame, node, &passes)) {
     if (!frame->stop) state->errorLevel = 1;
     return 1;
   }
   if (!frame->problem.empty()) return RefuseExpansion(frame);
   std::map<char, std::string> outer = frame->forVariables;
   int code = 0;
-  for (const Values& values : passes) {
-    for (size_t i = 0; i < values.size(); ++i) frame->forVariables[static_cast<char>(node.forVariable + i)] = values[i];
-    if (state->echo && !node.first->quiet) EchoCommand(Expand(node.text, *frame));
-    code = RunNode(state, frame, *node.first);
-    if (Abandoned(*state, *frame)) break;
+  if (node.forSwitch == 'L') {
+    // Numbers are counted as the body runs, never gathered first.
+    for (int64_t n = range.start; range.Within(n); n += range.step) {
+      if (!RunPass(state, frame, node, {std::to_string(n)}, &code)) break;
+    }
+  } else {
+    for (const Values& values : passes) {
+      if (!RunPass(state, frame, node, values, &code)) break;
+    }
   }
   frame->forVariables = outer;
   return code;
