@@ -48,6 +48,10 @@ TEST_F(Weftcmd, LinesFilesAndStandardInput) {
       {{"missing.bat"}, "", "", "The batch file cannot be found.\n", 1},
       {{}, "echo one\r\nset X=2\necho %X% %NOPE%\nexit 5\necho never\n", "one\n2 %NOPE%\n", "", 5},
       {{}, "echo last", "last\n", "", 0},
+      // On a command line set /a shows its value; a block goes on over lines.
+      {{"/C", "set /a 6*7"}, "", "42", "", 0},
+      {{}, "if 1==1 (\necho a\n) else (\necho b\n)\nfor %i in (x y) do @echo %i\n", "a\nx\ny\n", "", 0},
+      {{"/C", "if 1==1 (echo a"}, "", "", "The syntax of the command is incorrect.\n", 1},
   };
   for (const Case& c : cases) {
     RunResult result = Run(c.args, c.input);
