@@ -32,20 +32,33 @@ struct CommandArgs {
 
 // Splits the arguments; false (after the message) on a switch not in `known`
 // (a list like "/Y /-Y /Q").
+// Switches may be written together: "/s/q" is "/s" and "/q".
+std::vector<std::string> SplitSwitches(const std::string& word) {
+  std::vector<std::string> switches;
+  for (size_t start = 0; start < word.size();) {
+    size_t end = word.find('/', start + 1);
+    switches.push_back(word.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? word.size() : end;
+  }
+  return switches;
+}
+
 bool ReadArgs(const Arguments& args, const char* known, CommandArgs* out) {
   for (const Argument& arg : args) {
     if (arg.written.empty() || arg.written[0] != '/') {
       out->names.push_back(arg.plain);
       continue;
     }
-    std::string name;
-    for (char c : arg.plain) name += UpperAscii(c);
-    std::string padded = std::string(" ") + known + " ";
-    if (name.size() < 2 || padded.find(" " + name + " ") == std::string::npos) {
-      fprintf(stderr, "Invalid switch - %s\n", arg.plain.c_str());
-      return false;
+    for (const std::string& written : SplitSwitches(arg.plain)) {
+      std::string name;
+      for (char c : written) name += UpperAscii(c);
+      std::string padded = std::string(" ") + known + " ";
+      if (name.size() < 2 || padded.find(" " + name + " ") == std::string::npos) {
+        fprintf(stderr, "Invalid switch - %s\n", written.c_str());
+        return false;
+      }
+      out->switches.push_back(name);
     }
-    out->switches.push_back(name);
   }
   return true;
 }
@@ -232,6 +245,17 @@ int MoveFolder(const std::string& source, const std::string& destination) {
   return 0;
 }
 
+bool IsNullDevice(const std::string& name) { return SameNoCase(name, "nul") || SameNoCase(name, "nul:"); }
+
+// "copy nul name": an empty file, as the null device holds nothing.
+int CopyNothing(const std::string& destination) {
+  if (destination.empty() || IsFolder(destination)) return Failed(kSyntaxError);
+  FILE* out = CreateReplacement((destination + ".$$$").c_str(), "wb");
+  if (!out || !CommitReplacement(out, true, (destination + ".$$$").c_str(), destination.c_str())) return FailedCall();
+  printf("%9d file(s) copied.\n", 1);
+  return 0;
+}
+
 int TransferFiles(const Arguments& args, bool inBatch, bool move) {
   CommandArgs command;
   if (!ReadArgs(args, move ? "/Y /-Y" : "/Y /-Y /V /B /A /D /N /Z", &command)) return 1;
@@ -239,7 +263,10 @@ int TransferFiles(const Arguments& args, bool inBatch, bool move) {
   const std::string& source = command.names[0];
   std::string destination = command.names.size() > 1 ? command.names[1] : "";
   bool many = false;
-  if (move && !HasWildcard(source) && IsFolder(source)) return MoveFolder(source, destination.empty() ? "." : destination);
+  if (!move && IsNullDevice(source)) return CopyNothing(destination);
+  if (move && !HasWildcard(source) && IsFolder(source)) {
+    return MoveFolder(source, destination.empty() ? "." : destination);
+  }
   std::vector<Match> files = SourceFiles(source, &many);
   const char* done = move ? "moved" : "copied";
   if (files.empty()) {
@@ -415,6 +442,8 @@ int MakeDirectories(const Arguments& args) {
   bool failed = false;
   for (const std::string& name : command.names) {
     std::string full = GetFullPathString(name.c_str());
+    // "md name\" names the folder "name".
+    while (full.size() > 3 && full.back() == '\\') full.pop_back();
     if (Exists(name)) {
       failed = Failed("A subdirectory or file " + name + " already exists.\n");
     } else if (full.empty() || !MakeTree(full)) {

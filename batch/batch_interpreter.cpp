@@ -1,19 +1,18 @@
-// The command interpreter: runs parsed lines, one batch file (or label call)
-// per frame. As in batch files, a built-in command that succeeds leaves the
-// error level as it was, except the file commands, which set it to 0 or 1.
+// The command interpreter: reads the statements of a batch file (a line, or
+// the lines of a block in parentheses), and runs them, one batch file (or
+// label call) per frame. The built-in commands, "for", "dir" and "set /a"
+// have modules of their own.
 #include "batch/batch_interpreter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
-#include "batch/batch_file_commands.h"
-#include "batch/batch_syntax.h"
+#include "batch/batch_context.h"
 #include "cmdline/cmdline.h"
 #include "platform/ascii_case.h"
 #include "platform/attributes.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/env.h"
@@ -22,109 +21,34 @@
 #include "platform/listing.h"
 #include "platform/process.h"
 #include "platform/program_search.h"
+#include "platform/random.h"
 #include "platform/std_handles.h"
 
 namespace weft_batch {
 namespace {
 
 constexpr int kNotRecognised = 9009;
-// Lines longer than this are refused, as Windows refuses them; it also bounds
-// how deep a parsed line nests.
+// Statements longer than this are refused, as Windows refuses lines; it also
+// bounds how deep a parsed statement nests.
 constexpr size_t kMaxLine = 8191;
 // Batch files (and label calls) running inside each other at the most, so
 // that one that calls itself ends with a message, not a crash.
 constexpr int kMaxDepth = 256;
-const char kSyntaxError[] = "The syntax of the command is incorrect.\n";
+const char kSyntaxError[] = "The syntax of the command is incorrect.";
 
-struct State {
-  bool echo = true;
-  int errorLevel = 0;
-  bool exitAll = false;                   // "exit": the interpreter ends
-  int depth = 0;                          // batch frames running
-  std::map<char, std::string> driveDirs;  // current folder of each other drive
-};
-
-// One batch file, or one "call :label" into it, being run.
-struct Frame {
-  const State* state = nullptr;   // for %ERRORLEVEL%
-  std::vector<std::string> args;  // %0..%9
-  bool inBatch = false;
-  const std::vector<std::string>* lines = nullptr;
-  size_t next = 0;      // the next line to run
-  bool stop = false;    // the frame ends: exit /b, goto :eof, a batch file chained
-  bool jumped = false;  // goto: the rest of the current line is passed over
-};
-
-bool Abandoned(const State& state, const Frame& frame) {
-  return state.exitAll || frame.stop || frame.jumped;
-}
-
-std::string TrimLeft(const std::string& text) {
-  size_t start = text.find_first_not_of(" \t");
-  return start == std::string::npos ? "" : text.substr(start);
-}
-
-std::string CurrentDir() {
-  char buffer[kMaxPath + 1];
-  return GetCurrentDir(buffer, sizeof buffer) ? buffer : "";
-}
-
-// The value of %NAME%: the variable, or where none is set the interpreter's
-// own ERRORLEVEL and CD. Null when there is none.
-const char* VariableValue(const std::string& name, const Frame& frame, std::string* own) {
-  const char* value = GetEnv(name.c_str());
-  if (value) return value;
-  if (IsKeyword(name, "errorlevel") && frame.state) *own = std::to_string(frame.state->errorLevel);
-  else if (IsKeyword(name, "cd")) *own = CurrentDir();
-  else return nullptr;
-  return own->c_str();
-}
-
-// %NAME% by its value, %0..%9 by the batch arguments and "%%" by '%' in a
-// batch file; there an undefined name or a lone '%' gives nothing, on a
-// command line they stay as written. With `dropQuotes` the double quotes of
-// the text (never those of a value) are left out.
-std::string Expand(const std::string& text, const Frame& frame, bool dropQuotes = false) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"' && dropQuotes) continue;
-    if (c != '%') {
-      out += c;
-      continue;
-    }
-    char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (frame.inBatch && next == '%') {
-      out += '%';
-      ++i;
-      continue;
-    }
-    if (frame.inBatch && next >= '0' && next <= '9') {
-      size_t n = static_cast<size_t>(next - '0');
-      if (n < frame.args.size()) out += frame.args[n];
-      ++i;
-      continue;
-    }
-    size_t close = text.find('%', i + 1);
-    if (close == std::string::npos || close == i + 1) {
-      if (!frame.inBatch) out += '%';
-      continue;
-    }
-    std::string own;
-    const char* value = VariableValue(text.substr(i + 1, close - i - 1), frame, &own);
-    if (value) out += value;
-    else if (!frame.inBatch) out += text.substr(i, close - i + 1);
-    i = close;
-  }
-  return out;
-}
-
-Arguments ExpandWords(const std::string& text, const Frame& frame) {
-  Arguments args;
-  for (const RawWord& word : SplitRawWords(text)) {
-    args.push_back({Expand(word.text, frame), Expand(word.text, frame, true)});
-  }
-  return args;
+ExpansionScope ScopeOf(Frame& frame) {
+  ExpansionScope scope;
+  scope.inBatch = frame.inBatch;
+  scope.args = &frame.args;
+  scope.allArgs = frame.allArgs;
+  scope.batchPath = frame.batchPath;
+  scope.nameShifted = frame.nameShifted;
+  scope.snapshot = frame.snapshot;
+  scope.errorLevel = frame.state ? frame.state->errorLevel : 0;
+  scope.forVariables = &frame.forVariables;
+  scope.delayed = frame.state && frame.state->delayed;
+  scope.problem = &frame.problem;
+  return scope;
 }
 
 // Opens a redirection's file for one command: the standard handles point at
@@ -132,7 +56,7 @@ Arguments ExpandWords(const std::string& text, const Frame& frame) {
 // Restore puts them back.
 class Redirection {
  public:
-  bool Apply(const std::vector<Redirect>& redirects, const Frame& frame) {
+  bool Apply(const std::vector<Redirect>& redirects, Frame& frame) {
     for (const Redirect& redirect : redirects) {
       if (redirect.kind == Redirect::Kind::kDuplicate) {
         if (!handles_.ToHandle(redirect.handle, redirect.duplicateOf)) return false;
@@ -149,7 +73,7 @@ class Redirection {
   bool Restore() { return handles_.Restore(); }
 
  private:
-  bool Open(const Redirect& redirect, const Frame& frame) {
+  bool Open(const Redirect& redirect, Frame& frame) {
     std::string name = Expand(redirect.target, frame, true);
     StdRedirection::Mode mode = redirect.kind == Redirect::Kind::kRead     ? StdRedirection::Mode::kRead
                                 : redirect.kind == Redirect::Kind::kAppend ? StdRedirection::Mode::kAppend
@@ -175,280 +99,30 @@ class Redirection {
   StdRedirection handles_;
 };
 
-int RunFrame(State* state, Frame* frame);
-int RunNode(State* state, Frame* frame, const Node& node);
-int RunSimple(State* state, Frame* frame, const std::string& text, bool call);
 
 // A command's name and the rest of its text, both as written. A built-in's
-// name may run straight into its argument: "echo.", "cd..", "cd\", "del/q".
+// name may run straight into its argument: "echo.", "echo(", "cd..", "cd\",
+// "del/q".
 struct CommandParts {
   std::string name;
   std::string rest;
 };
 
-bool IsBuiltInName(const std::string& name);
-
 CommandParts SplitCommandWord(const std::string& text) {
-  if (text.size() > 4 && IsKeyword(text.substr(0, 4), "echo") && text[4] == '.') {
+  if (text.size() > 4 && IsKeyword(text.substr(0, 4), "echo") && strchr(".:(", text[4])) {
     return {text.substr(0, 4), text.substr(4)};
   }
   std::vector<RawWord> words = SplitRawWords(text);
   std::string word = words.empty() ? "" : words[0].text;
-  if (!IsBuiltInName(word)) {
+  if (!FindBuiltIn(word)) {
     size_t cut = word.find_first_of("./\\");
     std::string prefix = word.substr(0, cut);
-    bool attached = cut != std::string::npos && cut > 0 && IsBuiltInName(prefix) &&
+    bool attached = cut != std::string::npos && cut > 0 && FindBuiltIn(prefix) &&
                     (word[cut] == '/' || IsKeyword(prefix, "cd") || IsKeyword(prefix, "chdir"));
     if (attached) return {prefix, text.substr(cut)};
   }
   return {word, text.substr(word.size())};
 }
-
-// ---- Built-in commands ---------------------------------------------------
-
-// What a built-in command is given.
-struct Invocation {
-  State* state;
-  Frame* frame;
-  std::string rest;  // the text after the command's name, expanded, as written
-  Arguments args;    // its words, expanded
-};
-
-int SyntaxError() {
-  fputs(kSyntaxError, stderr);
-  return 1;
-}
-
-int DoRem(Invocation&) { return 0; }
-
-int DoEcho(Invocation& call) {
-  const std::string& rest = call.rest;
-  if (!rest.empty() && rest[0] == '.') {
-    printf("%s\n", rest.substr(1).c_str());
-    return 0;
-  }
-  std::string text = rest.empty() ? "" : rest.substr(1);
-  std::string word = TrimBlanksAndTabs(text);
-  if (word.empty()) {
-    printf("ECHO is %s.\n", call.state->echo ? "on" : "off");
-  } else if (IsKeyword(word, "off") || IsKeyword(word, "on")) {
-    call.state->echo = IsKeyword(word, "on");
-  } else {
-    printf("%s\n", text.c_str());
-  }
-  return 0;
-}
-
-// "set" alone or with a prefix lists the variables, sorted by name.
-int ListVariables(const std::string& prefix) {
-  std::vector<std::string> lines;
-  for (const std::string& entry : EnvironmentStrings()) {
-    if (StartsNoCase(entry, prefix)) lines.push_back(entry);
-  }
-  std::sort(lines.begin(), lines.end(),
-            [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-  for (const std::string& line : lines) printf("%s\n", line.c_str());
-  if (!lines.empty()) return 0;
-  fprintf(stderr, "Environment variable %s not defined\n", prefix.c_str());
-  return 1;
-}
-
-int DoSet(Invocation& call) {
-  std::string text = TrimLeft(call.rest);
-  if (!text.empty() && text[0] == '"') {
-    // set "NAME=value": the quotes mark where the value ends.
-    size_t last = text.rfind('"');
-    text = last > 0 ? text.substr(1, last - 1) : text.substr(1);
-  }
-  size_t equals = text.find('=');
-  if (equals == std::string::npos) return ListVariables(TrimBlanksAndTabs(text));
-  std::string name = text.substr(0, equals);
-  std::string value = text.substr(equals + 1);
-  if (name.empty()) return SyntaxError();
-  if (name[0] == '/') {
-    fprintf(stderr, "The /A and /P switches of set are not supported.\n");
-    return 1;
-  }
-  if (SetEnv(name.c_str(), value.empty() ? nullptr : value.c_str())) return 0;
-  fprintf(stderr, "%s\n", LastErrorText());
-  return 1;
-}
-
-// Makes drive `letter` current, at the folder it had last.
-int SwitchDrive(State* state, char letter) {
-  letter = UpperAscii(letter);
-  std::string current = CurrentDir();
-  auto it = state->driveDirs.find(letter);
-  std::string target = it != state->driveDirs.end() ? it->second : std::string(1, letter) + ":\\";
-  if (!SetCurrentDir(target.c_str())) {
-    fprintf(stderr, "The system cannot find the drive specified.\n");
-    return 1;
-  }
-  if (!current.empty()) state->driveDirs[UpperAscii(current[0])] = current;
-  return 0;
-}
-
-int DoChdir(Invocation& call) {
-  State* state = call.state;
-  std::string text = TrimBlanksAndTabs(call.rest);
-  bool switchDrive = false;
-  if (text.size() >= 2 && text[0] == '/' && UpperAscii(text[1]) == 'D' && (text.size() == 2 || text[2] == ' ')) {
-    switchDrive = true;
-    text = TrimLeft(text.substr(2));
-  }
-  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
-  if (text.empty()) {
-    printf("%s\n", CurrentDir().c_str());
-    return 0;
-  }
-  std::string current = CurrentDir();
-  std::string full = GetFullPathString(text.c_str());
-  uint32_t attributes = full.empty() ? kInvalidAttributes : GetAttributes(full.c_str());
-  if (attributes == kInvalidAttributes || !(attributes & kAttrDirectory)) {
-    fprintf(stderr, "The system cannot find the path specified.\n");
-    return 1;
-  }
-  bool otherDrive = !current.empty() && UpperAscii(full[0]) != UpperAscii(current[0]);
-  if (otherDrive && !switchDrive) {
-    state->driveDirs[UpperAscii(full[0])] = full;
-    return 0;
-  }
-  if (!SetCurrentDir(full.c_str())) {
-    fprintf(stderr, "The system cannot find the path specified.\n");
-    return 1;
-  }
-  if (otherDrive) state->driveDirs[UpperAscii(current[0])] = current;
-  return 0;
-}
-
-int DoExit(Invocation& call) {
-  Arguments args = call.args;
-  bool batchOnly = !args.empty() && IsKeyword(args[0].plain, "/b");
-  if (batchOnly) args.erase(args.begin());
-  int code = args.empty() ? call.state->errorLevel : atoi(args[0].plain.c_str());
-  call.frame->stop = true;
-  if (!batchOnly || !call.frame->inBatch) call.state->exitAll = true;
-  call.state->errorLevel = code;
-  return code;
-}
-
-bool IsLabelLine(const std::string& line, const std::string& label) {
-  std::string text = TrimLeft(line);
-  if (text.empty() || text[0] != ':') return false;
-  size_t end = text.find_first_of(" \t", 1);
-  return IsKeyword(text.substr(1, end == std::string::npos ? std::string::npos : end - 1), label.c_str());
-}
-
-// The line after the label, searched from the current line on and then from
-// the top, as the Windows interpreter searches.
-bool FindLabel(const Frame& frame, const std::string& label, size_t* next) {
-  const std::vector<std::string>& lines = *frame.lines;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    size_t index = (frame.next + n) % lines.size();
-    if (!IsLabelLine(lines[index], label)) continue;
-    *next = index + 1;
-    return true;
-  }
-  return false;
-}
-
-std::string LabelName(const std::string& word) {
-  std::string label = word;
-  if (!label.empty() && label[0] == ':') label.erase(0, 1);
-  return label;
-}
-
-int DoGoto(Invocation& call) {
-  Frame* frame = call.frame;
-  if (!frame->inBatch) {
-    fprintf(stderr, "Invalid attempt to call batch label outside of batch script.\n");
-    return 1;
-  }
-  std::string label = call.args.empty() ? "" : LabelName(call.args[0].plain);
-  if (IsKeyword(label, "eof")) {
-    frame->stop = true;
-    return 0;
-  }
-  size_t next = 0;
-  if (label.empty() || !FindLabel(*frame, label, &next)) {
-    fprintf(stderr, "The system cannot find the batch label specified - %s\n", label.c_str());
-    frame->stop = true;
-    return 1;
-  }
-  frame->next = next;
-  frame->jumped = true;
-  return 0;
-}
-
-// "call :label args" runs the batch file from the label on as a batch of its
-// own, up to its end, "exit /b" or "goto :eof".
-int CallLabel(Invocation& call) {
-  Frame* caller = call.frame;
-  std::string label = LabelName(call.args[0].plain);
-  if (!caller->inBatch) {
-    fprintf(stderr, "Invalid attempt to call batch label outside of batch script.\n");
-    return 1;
-  }
-  Frame frame;
-  frame.state = call.state;
-  frame.inBatch = true;
-  frame.lines = caller->lines;
-  frame.next = caller->next;
-  if (!FindLabel(frame, label, &frame.next)) {
-    fprintf(stderr, "The system cannot find the batch label specified - %s\n", label.c_str());
-    return 1;
-  }
-  for (const Argument& arg : call.args) frame.args.push_back(arg.written);
-  return RunFrame(call.state, &frame);
-}
-
-int DoCall(Invocation& call) {
-  if (call.args.empty()) return 0;
-  if (call.args[0].written[0] == ':') return CallLabel(call);
-  return RunSimple(call.state, call.frame, TrimLeft(call.rest), true);
-}
-
-int DoPause(Invocation&) {
-  printf("Press any key to continue . . . ");
-  ReadKey();
-  printf("\n");
-  return 0;
-}
-
-int DoCopy(Invocation& call) { return CopyFiles(call.args, call.frame->inBatch); }
-int DoMove(Invocation& call) { return MoveFiles(call.args, call.frame->inBatch); }
-int DoDelete(Invocation& call) { return DeleteFiles(call.args); }
-int DoMakeDir(Invocation& call) { return MakeDirectories(call.args); }
-int DoRemoveDir(Invocation& call) { return RemoveDirectories(call.args); }
-int DoRename(Invocation& call) { return RenameFiles(call.args); }
-int DoType(Invocation& call) { return TypeFiles(call.args); }
-
-struct BuiltIn {
-  const char* name;
-  int (*run)(Invocation&);
-  bool setsErrorLevel;  // the result becomes the error level even on success
-};
-
-const BuiltIn kBuiltIns[] = {
-    {"rem", DoRem, false},       {"echo", DoEcho, false},      {"set", DoSet, false},
-    {"cd", DoChdir, false},      {"chdir", DoChdir, false},    {"exit", DoExit, true},
-    {"goto", DoGoto, false},     {"call", DoCall, true},       {"pause", DoPause, false},
-    {"copy", DoCopy, true},      {"move", DoMove, true},       {"del", DoDelete, true},
-    {"erase", DoDelete, true},   {"md", DoMakeDir, true},      {"mkdir", DoMakeDir, true},
-    {"rd", DoRemoveDir, true},   {"rmdir", DoRemoveDir, true}, {"ren", DoRename, true},
-    {"rename", DoRename, true},  {"type", DoType, true},
-};
-
-const BuiltIn* FindBuiltIn(const std::string& name) {
-  for (const BuiltIn& builtIn : kBuiltIns) {
-    if (IsKeyword(name, builtIn.name)) return &builtIn;
-  }
-  return nullptr;
-}
-
-bool IsBuiltInName(const std::string& name) { return FindBuiltIn(name) != nullptr; }
-
-// ---- Programs and batch files ----------------------------------------------
 
 int NotRecognised(const std::string& name) {
   fprintf(stderr,
@@ -458,21 +132,34 @@ int NotRecognised(const std::string& name) {
   return kNotRecognised;
 }
 
-int RunBatchIn(State* state, const std::string& text, const std::vector<std::string>& args) {
+std::string TrimRight(const std::string& text) {
+  size_t end = text.find_last_not_of(" \t");
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// The argument text after a batch file's name, as %* gives it.
+std::string AllArguments(const std::vector<std::string>& args) {
+  std::string all;
+  for (size_t i = 1; i < args.size(); ++i) all += (i > 1 ? " " : "") + args[i];
+  return all;
+}
+
+int RunBatchIn(State* state, const std::string& text, const std::string& path, const std::vector<std::string>& args) {
   std::vector<std::string> lines = TextLines(text);
   Frame frame;
   frame.state = state;
   frame.inBatch = true;
   frame.lines = &lines;
   frame.args = args;
+  frame.allArgs = AllArguments(args);
+  frame.batchPath = path;
   return RunFrame(state, &frame);
 }
 
 // A batch file runs in this interpreter, so what it sets stays set; without
 // "call" it ends the batch file that started it, as the Windows interpreter
 // does. A program sees the command's own text as its command line.
-int RunExternal(State* state, Frame* frame, const CommandParts& parts, const std::string& text,
-                bool call) {
+int RunExternal(State* state, Frame* frame, const CommandParts& parts, const std::string& text, bool call) {
   std::string name = Expand(parts.name, *frame, true);
   ProgramFile file;
   if (!LocateProgram(name, &file)) return NotRecognised(name);
@@ -484,34 +171,17 @@ int RunExternal(State* state, Frame* frame, const CommandParts& parts, const std
     }
     std::vector<std::string> args = {Expand(parts.name, *frame)};
     for (const Argument& arg : ExpandWords(parts.rest, *frame)) args.push_back(arg.written);
-    int code = RunBatchIn(state, body, args);
+    int code = RunBatchIn(state, body, file.path, args);
     if (!call) frame->stop = true;
     return code;
   }
   ProcessOptions options;
-  options.commandLine = Expand(text, *frame);
+  options.commandLine = TrimRight(Expand(text, *frame));
+  fflush(stdout);
   int code = RunProgramFile(file, name, SplitArguments(Expand(parts.rest, *frame)), options);
   if (code != kCannotStart) return code;
   fprintf(stderr, "%s\n", LastErrorText());
   return 1;
-}
-
-// One command's text, after its redirections: a built-in or a program.
-int RunSimple(State* state, Frame* frame, const std::string& text, bool call) {
-  CommandParts parts = SplitCommandWord(text);
-  std::string name = Expand(parts.name, *frame, true);
-  if (name.size() == 2 && name[1] == ':' && TrimBlanksAndTabs(parts.rest).empty()) {
-    int code = SwitchDrive(state, name[0]);
-    if (code) state->errorLevel = code;
-    return code;
-  }
-  const BuiltIn* builtIn = FindBuiltIn(name);
-  if (!builtIn) return state->errorLevel = RunExternal(state, frame, parts, text, call);
-  Invocation invocation{state, frame, Expand(parts.rest, *frame), ExpandWords(parts.rest, *frame)};
-  if (IsKeyword(name, "rem")) invocation.args.clear();
-  int code = builtIn->run(invocation);
-  if (builtIn->setsErrorLevel || code != 0) state->errorLevel = code;
-  return code;
 }
 
 // A command whose output through its redirection did not all reach the
@@ -522,13 +192,25 @@ int RunCommand(State* state, Frame* frame, const Node& node) {
     redirection.Restore();
     return state->errorLevel = 1;
   }
-  int code = node.text.empty() ? 0 : RunSimple(state, frame, node.text, false);
+  int code = 0;
+  if (node.kind == Node::Kind::kBlock) {
+    if (node.first) code = RunNode(state, frame, *node.first);
+  } else if (!node.text.empty()) {
+    code = RunSimple(state, frame, node.text, false);
+  }
   if (redirection.Restore()) return code;
   fprintf(stderr, "%s\n", LastErrorText());
   return state->errorLevel = 1;
 }
 
 bool PatternExists(const std::string& name) {
+  // "folder\nul" stands for a folder that exists.
+  if (name.size() >= 4 && IsKeyword(name.substr(name.size() - 4), "\\nul")) {
+    std::string folder = name.substr(0, name.size() - 3);
+    uint32_t attributes = GetAttributes(folder.c_str());
+    return attributes != kInvalidAttributes && (attributes & kAttrDirectory);
+  }
+  if (IsKeyword(name, "nul")) return true;
   if (name.find_first_of("*?") == std::string::npos) return PathExists(name.c_str());
   FindData data;
   FindState* find = FindFirst(name.c_str(), &data);
@@ -545,8 +227,37 @@ bool IsNumber(const std::string& text) {
   return text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
 }
 
+// A number as the comparisons read one: decimal, 0x hexadecimal or 0 octal,
+// with a sign. False for anything else, which then compares as a string.
+bool ReadNumber(const std::string& text, long long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  *value = strtoll(text.c_str(), &end, 0);
+  return *end == '\0' && end != text.c_str() && isdigit(static_cast<unsigned char>(text.back()));
+}
+
+bool Compare(const Node& node, const std::string& left, const std::string& right) {
+  long long a = 0, b = 0;
+  int order = 0;
+  if (node.compare != Node::Compare::kSame && ReadNumber(left, &a) && ReadNumber(right, &b)) {
+    order = a < b ? -1 : a > b ? 1 : 0;
+  } else {
+    order = node.ignoreCase ? CompareNoCase(left, right) : left.compare(right);
+  }
+  switch (node.compare) {
+    case Node::Compare::kSame:
+    case Node::Compare::kEqu: return order == 0;
+    case Node::Compare::kNeq: return order != 0;
+    case Node::Compare::kLss: return order < 0;
+    case Node::Compare::kLeq: return order <= 0;
+    case Node::Compare::kGtr: return order > 0;
+    case Node::Compare::kGeq: return order >= 0;
+  }
+  return false;
+}
+
 // The test of an "if", its operands expanded only now. False on a bad operand.
-bool Test(const State& state, const Frame& frame, const Node& node, bool* result) {
+bool Test(const State& state, Frame& frame, const Node& node, bool* result) {
   switch (node.test) {
     case Node::Test::kExist:
       *result = PatternExists(Expand(node.left, frame, true));
@@ -557,21 +268,237 @@ bool Test(const State& state, const Frame& frame, const Node& node, bool* result
       *result = state.errorLevel >= atoi(level.c_str());
       return true;
     }
+    case Node::Test::kDefined:
+      *result = GetEnv(Expand(node.left, frame, true).c_str()) != nullptr;
+      return true;
     case Node::Test::kCompare:
-      *result = Expand(node.left, frame) == Expand(node.right, frame);
+      *result = Compare(node, Expand(node.left, frame), Expand(node.right, frame));
       return true;
   }
   return false;
 }
 
+bool EndsWithCaret(const std::string& line) {
+  size_t carets = 0;
+  for (size_t i = line.size(); i > 0 && line[i - 1] == '^'; --i) ++carets;
+  return carets % 2 == 1;
+}
+
+// The next line of the frame; a '^' at its end joins the line after it.
+std::string TakeLine(Frame* frame) {
+  const std::vector<std::string>& lines = *frame->lines;
+  std::string line = lines[frame->next++];
+  while (EndsWithCaret(line) && frame->next < lines.size()) {
+    line.pop_back();
+    line += lines[frame->next++];
+  }
+  return line;
+}
+
+// Runs a parsed statement, with %NAME% and %1 as they are now for all of it,
+// as the Windows interpreter expands them when it reads a statement; echo on
+// shows `echoed` first.
+void RunStatement(State* state, Frame* frame, const Node& node, const std::string* echoed) {
+  Snapshot snapshot = TakeSnapshot(state->errorLevel, CurrentDir(), frame->args);
+  frame->snapshot = &snapshot;
+  frame->jumped = false;
+  if (echoed) EchoCommand(Expand(*echoed, *frame));
+  RunNode(state, frame, node);
+  frame->snapshot = nullptr;
+}
+
+// Reads and runs the statement that starts at the frame's next line.
+void RunBatchStatement(State* state, Frame* frame) {
+  frame->statementLine = frame->next + 1;
+  std::string text = TakeLine(frame);
+  std::string trimmed = TrimLeft(text);
+  if (trimmed.empty() || trimmed[0] == ':') return;
+  std::unique_ptr<Node> node;
+  ParseError error;
+  ParseResult result = ParseStatement(text, true, &node, &error);
+  while (result == ParseResult::kMore && frame->next < frame->lines->size() && text.size() <= kMaxLine) {
+    text += "\n" + TakeLine(frame);
+    result = ParseStatement(text, true, &node, &error);
+  }
+  if (text.size() > kMaxLine) {
+    fprintf(stderr, "The input line is too long.\n");
+    state->errorLevel = 1;
+    frame->stop = true;
+    return;
+  }
+  if (result == ParseResult::kMore) {
+    error.message = kSyntaxError;
+    error.refused = "a block whose ')' never comes";
+    result = ParseResult::kError;
+  }
+  if (result == ParseResult::kError) {
+    // A statement that cannot be read ends the batch file, as in Windows.
+    ShowParseError(frame, error);
+    frame->stop = true;
+    return;
+  }
+  if (result == ParseResult::kEmpty) return;
+  bool echo = state->echo && trimmed[0] != '@';
+  RunStatement(state, frame, *node, echo ? &text : nullptr);
+}
+
+// Parses and runs one command line; a syntax error is shown and sets error
+// level 1. `more` gives the next line while a block is open.
+void RunText(State* state, Frame* frame, std::string line, bool (*more)(std::string*)) {
+  std::unique_ptr<Node> node;
+  ParseError error;
+  ParseResult result = ParseStatement(line, false, &node, &error);
+  std::string next;
+  while (result == ParseResult::kMore && more && line.size() <= kMaxLine && more(&next)) {
+    line += "\n" + next;
+    result = ParseStatement(line, false, &node, &error);
+  }
+  if (line.size() > kMaxLine) {
+    fprintf(stderr, "The input line is too long.\n");
+    state->errorLevel = 1;
+    return;
+  }
+  if (result == ParseResult::kMore) {
+    error.message = kSyntaxError;
+    result = ParseResult::kError;
+  }
+  if (result == ParseResult::kError) ShowParseError(frame, error);
+  if (result == ParseResult::kDone) RunStatement(state, frame, *node, nullptr);
+}
+
+// Questions and programs read standard input where the interpreter left it;
+// what is written goes out in the order it is written, also when standard
+// output and error output are one file.
+void Prepare() {
+  SeedRandom(static_cast<unsigned>(UnixTimeNow()) ^ static_cast<unsigned>(CurrentProcessId()));
+  setvbuf(stdin, nullptr, _IONBF, 0);
+  setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+bool ReadLine(std::string* line) {
+  line->clear();
+  int c;
+  while ((c = getc(stdin)) != EOF && c != '\n') *line += static_cast<char>(c);
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return c != EOF || !line->empty();
+}
+
+bool ReadMore(std::string* line) {
+  if (IsConsoleInput()) {
+    printf("More? ");
+    fflush(stdout);
+  }
+  return ReadLine(line);
+}
+
+}  // namespace
+
+bool Abandoned(const State& state, const Frame& frame) { return state.exitAll || frame.stop || frame.jumped; }
+
+std::string TrimLeft(const std::string& text) {
+  size_t start = text.find_first_not_of(" \t");
+  return start == std::string::npos ? "" : text.substr(start);
+}
+
+std::string CurrentDir() {
+  char buffer[kMaxPath + 1];
+  return GetCurrentDir(buffer, sizeof buffer) ? buffer : "";
+}
+
+std::string Expand(const std::string& text, Frame& frame, bool dropQuotes) {
+  return ExpandText(text, ScopeOf(frame), dropQuotes);
+}
+
+Arguments ExpandWords(const std::string& text, Frame& frame) {
+  Arguments args;
+  for (const RawWord& word : SplitRawWords(text)) {
+    args.push_back({Expand(word.text, frame), Expand(word.text, frame, true)});
+  }
+  return args;
+}
+
+int Refuse(Frame* frame, const std::string& message, const std::string& what) {
+  fflush(stdout);
+  fprintf(stderr, "%s\n", message.c_str());
+  if (frame->inBatch) {
+    fprintf(stderr, "weftcmd does not carry out %s: %s, line %zu.\n", what.c_str(), frame->batchPath.c_str(),
+            frame->line);
+  } else {
+    fprintf(stderr, "weftcmd does not carry out %s.\n", what.c_str());
+  }
+  frame->state->errorLevel = 1;
+  frame->stop = true;
+  frame->refused = true;
+  return 1;
+}
+
+// Shows a failed parse: the interpreter's message, and for what weftcmd does
+// not carry out, where it stands.
+void ShowParseError(Frame* frame, const ParseError& error) {
+  if (!error.refused.empty()) {
+    frame->line = frame->statementLine + error.line;
+    Refuse(frame, error.message, error.refused);
+    return;
+  }
+  fflush(stdout);
+  fprintf(stderr, "%s\n", error.message.c_str());
+  frame->state->errorLevel = 1;
+}
+
+int RefuseExpansion(Frame* frame) {
+  std::string problem = frame->problem;
+  frame->problem.clear();
+  const char kInvalid[] = "The following usage of the path operator in batch-parameter substitution is invalid: ";
+  return Refuse(frame, kInvalid + problem, "this use of '%~'");
+}
+
+void EchoCommand(const std::string& text) {
+  printf("\n%s>%s\n", CurrentDir().c_str(), text.c_str());
+  fflush(stdout);
+}
+
+// One command's text, after its redirections: a built-in or a program.
+int RunSimple(State* state, Frame* frame, const std::string& text, bool call) {
+  CommandParts parts = SplitCommandWord(text);
+  std::string name = Expand(parts.name, *frame, true);
+  if (!frame->problem.empty()) return RefuseExpansion(frame);
+  if (name.size() == 2 && name[1] == ':' && TrimBlanksAndTabs(parts.rest).empty()) {
+    int code = SwitchDrive(state, name[0]);
+    if (code) state->errorLevel = code;
+    return code;
+  }
+  if (IsRefusedCommand(name)) return Refuse(frame, kSyntaxError, "the command \"" + name + "\"");
+  const BuiltIn* builtIn = FindBuiltIn(name);
+  if (!builtIn) {
+    int code = RunExternal(state, frame, parts, text, call);
+    if (!frame->problem.empty()) return RefuseExpansion(frame);
+    return state->errorLevel = code;
+  }
+  Invocation invocation{state, frame, Expand(parts.rest, *frame), ExpandWords(parts.rest, *frame)};
+  if (!frame->problem.empty()) return RefuseExpansion(frame);
+  if (IsKeyword(name, "rem")) invocation.args.clear();
+  int code = builtIn->run(invocation);
+  if (builtIn->setsErrorLevel || code != 0) state->errorLevel = code;
+  return code;
+}
+
 int RunNode(State* state, Frame* frame, const Node& node) {
+  frame->line = frame->statementLine + node.line;
   switch (node.kind) {
     case Node::Kind::kCommand:
+    case Node::Kind::kBlock:
       return RunCommand(state, frame, node);
+    case Node::Kind::kFor:
+      return RunFor(state, frame, node);
     case Node::Kind::kIf: {
       bool result = false;
-      if (!Test(*state, *frame, node, &result)) return state->errorLevel = SyntaxError();
-      return result != node.negate ? RunNode(state, frame, *node.first) : 0;
+      if (!Test(*state, *frame, node, &result)) {
+        fprintf(stderr, "%s\n", kSyntaxError);
+        return state->errorLevel = 1;
+      }
+      if (!frame->problem.empty()) return RefuseExpansion(frame);
+      if (result != node.negate) return RunNode(state, frame, *node.first);
+      return node.second ? RunNode(state, frame, *node.second) : 0;
     }
     case Node::Kind::kThen:
       RunNode(state, frame, *node.first);
@@ -586,33 +513,6 @@ int RunNode(State* state, Frame* frame, const Node& node) {
   return 0;
 }
 
-// Parses and runs one line; a syntax error is shown and sets error level 1.
-bool RunText(State* state, Frame* frame, const std::string& line) {
-  if (line.size() > kMaxLine) {
-    fprintf(stderr, "The input line is too long.\n");
-    state->errorLevel = 1;
-    return false;
-  }
-  std::string error;
-  std::unique_ptr<Node> node = ParseLine(line, &error);
-  if (!error.empty()) {
-    fprintf(stderr, "%s\n", error.c_str());
-    state->errorLevel = 1;
-    return false;
-  }
-  if (node) RunNode(state, frame, *node);
-  return true;
-}
-
-void RunBatchLine(State* state, Frame* frame, const std::string& line) {
-  std::string text = TrimLeft(line);
-  if (text.empty() || text[0] == ':') return;
-  if (state->echo && text[0] != '@') printf("\n%s>%s\n", CurrentDir().c_str(), Expand(text, *frame).c_str());
-  frame->jumped = false;
-  // A line that cannot be read ends the batch file, as in Windows.
-  if (!RunText(state, frame, line)) frame->stop = true;
-}
-
 int RunFrame(State* state, Frame* frame) {
   if (state->depth >= kMaxDepth) {
     fprintf(stderr, "Batch recursion exceeds stack limits.\n");
@@ -620,26 +520,11 @@ int RunFrame(State* state, Frame* frame) {
     return state->errorLevel = 1;
   }
   ++state->depth;
-  while (frame->next < frame->lines->size() && !frame->stop && !state->exitAll) {
-    const std::string& line = (*frame->lines)[frame->next++];
-    RunBatchLine(state, frame, line);
-  }
+  while (frame->next < frame->lines->size() && !frame->stop && !state->exitAll) RunBatchStatement(state, frame);
+  EndLocals(state, frame);
   --state->depth;
   return state->errorLevel;
 }
-
-// Questions and programs read standard input where the interpreter left it.
-void Prepare() { setvbuf(stdin, nullptr, _IONBF, 0); }
-
-bool ReadLine(std::string* line) {
-  line->clear();
-  int c;
-  while ((c = getc(stdin)) != EOF && c != '\n') *line += static_cast<char>(c);
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return c != EOF || !line->empty();
-}
-
-}  // namespace
 
 std::vector<std::string> SplitArguments(const std::string& text) {
   std::vector<CommandWord> words;
@@ -654,17 +539,16 @@ int RunLine(const std::string& commandLine) {
   State state;
   Frame frame;
   frame.state = &state;
-  RunText(&state, &frame, commandLine);
+  RunText(&state, &frame, commandLine, nullptr);
   return state.errorLevel;
 }
 
-int RunBatchText(const std::string& text, const std::string& name,
-                 const std::vector<std::string>& args) {
+int RunBatchText(const std::string& text, const std::string& name, const std::vector<std::string>& args) {
   Prepare();
   State state;
   std::vector<std::string> batchArgs = {name};
   batchArgs.insert(batchArgs.end(), args.begin(), args.end());
-  return RunBatchIn(&state, text, batchArgs);
+  return RunBatchIn(&state, text, GetFullPathString(name.c_str()), batchArgs);
 }
 
 int RunFile(const std::string& path, const std::vector<std::string>& args) {
@@ -674,7 +558,11 @@ int RunFile(const std::string& path, const std::vector<std::string>& args) {
     fprintf(stderr, "The batch file cannot be found.\n");
     return 1;
   }
-  return RunBatchText(text, path, args);
+  Prepare();
+  State state;
+  std::vector<std::string> batchArgs = {path};
+  batchArgs.insert(batchArgs.end(), args.begin(), args.end());
+  return RunBatchIn(&state, text, file.path, batchArgs);
 }
 
 int RunInteractive() {
@@ -690,7 +578,8 @@ int RunInteractive() {
       fflush(stdout);
     }
     if (!ReadLine(&line)) break;
-    RunText(&state, &frame, line);
+    frame.stop = false;
+    RunText(&state, &frame, line, ReadMore);
     if (state.exitAll) break;
   }
   return state.errorLevel;

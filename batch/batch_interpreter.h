@@ -1,14 +1,15 @@
 // The suite's command interpreter, standing in for the Windows one: batch
-// files and command lines with '@', %NAME%, %%, %0-%9, redirection ('>', '>>',
-// '<', '2>', '2>&1', "NUL"), '&', '&&', '||', '^' escapes, echo, rem, set,
-// cd/chdir, call (also "call :label"), exit [/b], goto and labels, if [not]
-// exist / errorlevel / a==b, pause, copy, move, del/erase, md/mkdir, rd/rmdir,
-// ren/rename and type. Programs are found as FindProgram finds them and are
-// shown the line's own text as their command line.
+// files and command lines with the batch language that interpreter's help
+// texts describe (blocks, if/else, for, shift, setlocal, pushd, set /a, the
+// %~ modifiers, dir /b, the file commands...; README.md lists it). What it
+// does not carry out ends the batch file, before any of the statement runs,
+// with a message that says what and where; no name of a Windows command
+// ever runs a Linux program of that name. Programs are found as FindProgram
+// finds them and are shown the line's own text as their command line.
 //
-// A line's syntax is found on its text as written, before %-expansion (see
-// batch_syntax.h): an expanded value never adds a command, a redirection or
-// an "if" body; it stays data.
+// A statement's syntax is found on its text as written, before expansion
+// (see batch_syntax.h): an expanded value never adds a command, a
+// redirection or an "if" body; it stays data.
 //
 // The program weftcmd runs it, for a user and for the platform's
 // RunCommandLine. A command that is not found sets the error level 9009.

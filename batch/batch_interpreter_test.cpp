@@ -3,82 +3,20 @@
 // standard input, output and error output redirected to files.
 #include "batch/batch_interpreter.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "batch/testing/interpreter_fixture.h"
 #include "platform/process.h"
 #include "platform/testing/test_support.h"
 
 namespace {
 
-struct Outcome {
-  std::string out;
-  std::string err;
-  int code = 0;
-};
-
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-// A drive with PATH=C:\bin and "show", a script that prints its arguments
-// one a line in brackets; the batch files run in C:\w.
-class Interpreter : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Keep("PATH", "C:\\bin");
-    Keep("COMSPEC", nullptr);
-    drive_.Write("bin/show", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\n");
-    chmod(drive_.Host("bin/show").c_str(), 0755);
-    drive_.MakeDir("w");
-  }
-  void Keep(const std::string& name, const char* value) { environment_.Set(name, value); }
-  Outcome Run(const std::string& batch, const std::string& input = "",
-              const std::vector<std::string>& environment = {}) {
-    drive_.Write("t.bat", batch);
-    drive_.Write("in.txt", input);
-    ProcessOptions options;
-    options.workingDir = "C:\\w";
-    options.environment = environment;
-    Outcome outcome;
-    outcome.code = RunCommandLine("C:\\t.bat <C:\\in.txt >C:\\out.txt 2>C:\\err.txt", options);
-    outcome.out = drive_.Read("out.txt");
-    outcome.err = drive_.Read("err.txt");
-    return outcome;
-  }
-  // Everything below C:\w: files with their contents, folders as "name/".
-  Files Tree(const std::string& relative = "") {
-    Files entries;
-    std::string base = drive_.Host("w") + "/";
-    DIR* dir = opendir((base + relative).c_str());
-    while (dirent* entry = dir ? readdir(dir) : nullptr) {
-      std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      std::string path = relative.empty() ? name : relative + "/" + name;
-      struct stat st;
-      lstat((base + path).c_str(), &st);
-      if (!S_ISDIR(st.st_mode)) {
-        entries.push_back({path, drive_.Read("w/" + path)});
-        continue;
-      }
-      entries.push_back({path + "/", ""});
-      Files below = Tree(path);
-      entries.insert(entries.end(), below.begin(), below.end());
-    }
-    if (dir) closedir(dir);
-    std::sort(entries.begin(), entries.end());
-    return entries;
-  }
-  TempDrive drive_;
-  ScopedEnvironment environment_;  // put back before the drive goes
-};
+using Interpreter = BatchFixture;
 
 const char kNotRecognised[] =
     "'nothing-here' is not recognized as an internal or external command,\n"
@@ -94,13 +32,17 @@ struct LanguageCase {
 
 TEST_F(Interpreter, OperatorsLabelsExpansionAndErrorLevels) {
   const LanguageCase cases[] = {
-      {"@echo off\necho a & echo b\n", "", "a\nb\n", "", 0},
+      // Blanks before '&' belong to the command, as written.
+      {"@echo off\necho a & echo b\n", "", "a \nb\n", "", 0},
       {"@echo off\nmd x && echo made\nmd x && echo again\nmd x || echo failed\n", "", "made\nfailed\n",
        "A subdirectory or file x already exists.\nA subdirectory or file x already exists.\n", 1},
-      // %ERRORLEVEL% is read when its command runs, after the one before it.
-      {"@echo off\nnothing-here || echo missing %ERRORLEVEL%\n", "", "missing 9009\n", kNotRecognised, 9009},
+      // %ERRORLEVEL% is read with its line, before any of it runs; with
+      // delayed expansion !ERRORLEVEL! is read when its command runs.
+      {"@echo off\nnothing-here || echo missing %ERRORLEVEL%\n", "", "missing 0\n", kNotRecognised, 9009},
+      {"@echo off\nsetlocal enabledelayedexpansion\nnothing-here || echo missing !ERRORLEVEL!\n", "",
+       "missing 9009\n", kNotRecognised, 9009},
       {"@echo off\ngoto two\n:one\necho one\ngoto :eof\n:two\necho two & goto one & echo never\n", "",
-       "two\none\n", "", 0},
+       "two \none\n", "", 0},
       {"@echo off\ngoto nowhere\necho never\n", "", "",
        "The system cannot find the batch label specified - nowhere\n", 1},
       {"@echo off\ncall :sub x \"y z\"\necho back %ERRORLEVEL%\ngoto :eof\n:SUB\necho in %0 %1 %2\nexit /b 4\n",
@@ -110,17 +52,20 @@ TEST_F(Interpreter, OperatorsLabelsExpansionAndErrorLevels) {
       {"@echo off\nif errorlevel 1 echo one\nnothing-here 2>nul\nif errorlevel 9009 echo big\n"
        "if not errorlevel 9010 echo below\nexit /b 0\n",
        "", "big\nbelow\n", "", 0},
-      {"@echo off\necho out & nothing-here 2>&1\n", "", std::string("out\n") + kNotRecognised, "",
+      {"@echo off\necho out & nothing-here 2>&1\n", "", std::string("out \n") + kNotRecognised, "",
        9009},
-      {"@echo off\necho one>a.txt\necho two >>a.txt\ntype a.txt\ntype a.txt >nul\n", "", "one\ntwo\n", "", 0},
+      {"@echo off\necho one>a.txt\necho two >>a.txt\ntype a.txt\ntype a.txt >nul\n", "", "one\ntwo \n", "", 0},
       {"@echo off\nshow \"a b\" c^&d \"e&f\" >s.txt\ntype s.txt\n", "", "[a b]\n[c&d]\n[e&f]\n", "", 0},
       {"echo hi\n@echo off\necho quiet\n", "", "\nC:\\w>echo hi\nhi\nquiet\n", "", 0},
       {"@echo off\necho.\necho\necho. x\ncd..\ncd\necho %CD%\n", "", "\nECHO is off.\n x\nC:\\\nC:\\\n", "", 0},
       {"@echo off\npause\necho after\n", "k", "Press any key to continue . . . \nafter\n", "", 0},
       {"@echo off\nexit 7\necho never\n", "", "", "", 7},
-      {"@echo off\nset /a x=1\n", "", "", "The /A and /P switches of set are not supported.\n", 1},
-      {"@echo off\necho before\necho a | sort\necho after\n", "", "before\n",
-       "'|' (a pipe) is not supported; redirect to a file instead.\n", 1},
+      {"@echo off\nset /p x=Name? \n", "", "",
+       "The syntax of the command is incorrect.\nweftcmd does not carry out \"set /p\": C:\\t.bat, line 2.\n", 1},
+      {"@echo off\necho before\necho a | more\necho after\n", "", "before\n",
+       "'|' (a pipe) is not supported; redirect to a file instead.\n"
+       "weftcmd does not carry out a pipe: C:\\t.bat, line 3.\n",
+       1},
       // A batch file that calls itself for ever ends with a message.
       {"@echo off\ncall :again\n:again\ncall :again\n", "", "", "Batch recursion exceeds stack limits.\n", 1},
       {"@echo off\nC:\\t.bat\n", "", "", "Batch recursion exceeds stack limits.\n", 1},

@@ -245,8 +245,8 @@ TEST_F(Processes, BatchInterpreterCommands) {
       {"@echo off\nif \"%FROM%\"==\"outside\" echo same\n", "same\n", 0},
       {"@echo off\ncall last.bat\n", "", 3},
       {"@echo off\nthree.bat\necho not reached\n", "", 3},
-      {"@echo off\necho one>a.txt\necho two >> a.txt\ntype-it\n", "", 9009},
-      {"@echo off\necho a & echo b\n", "a\nb\n", 0},
+      {"@echo off\necho one>a.txt\necho two>> a.txt\ntype-it\n", "", 9009},
+      {"@echo off\necho a& echo b\n", "a\nb\n", 0},
       {"@echo off\nshow \"a b\" c >sub\\s.txt\necho done\n", "done\n", 0},
       {"@echo off\nexit 5\necho not reached\n", "", 5},
       // A value's '<', '>', '|', '&' and quotes are text, never syntax.

@@ -34,8 +34,8 @@ struct Case {
 TEST_F(Weftcmd, LinesFilesAndStandardInput) {
   drive_.Write("args.bat", "@echo [%0] [%1] [%2] [%3]\r\n@exit /b 4\r\n");
   const Case cases[] = {
-      {{"/C", "echo a & echo b"}, "", "a\nb\n", "", 0},
-      {{"/c", "echo", "x", "&&", "exit", "3"}, "", "x\n", "", 3},
+      {{"/C", "echo a & echo b"}, "", "a \nb\n", "", 0},
+      {{"/c", "echo", "x", "&&", "exit", "3"}, "", "x \n", "", 3},
       {{"/C", "copy \"a b.txt\" c.txt"}, "", "        0 file(s) copied.\n",
        "The system cannot find the file specified.\n", 1},
       // 9009 does not fit an exit status; its low byte does.
@@ -48,6 +48,10 @@ TEST_F(Weftcmd, LinesFilesAndStandardInput) {
       {{"missing.bat"}, "", "", "The batch file cannot be found.\n", 1},
       {{}, "echo one\r\nset X=2\necho %X% %NOPE%\nexit 5\necho never\n", "one\n2 %NOPE%\n", "", 5},
       {{}, "echo last", "last\n", "", 0},
+      // On a command line set /a shows its value; a block goes on over lines.
+      {{"/C", "set /a 6*7"}, "", "42", "", 0},
+      {{}, "if 1==1 (\necho a\n) else (\necho b\n)\nfor %i in (x y) do @echo %i\n", "a\nx\ny\n", "", 0},
+      {{"/C", "if 1==1 (echo a"}, "", "", "The syntax of the command is incorrect.\n", 1},
   };
   for (const Case& c : cases) {
     RunResult result = Run(c.args, c.input);
@@ -78,7 +82,7 @@ TEST_F(Weftcmd, FromABatchFileTheLineAsWritten) {
                "type q.txt\n");
   drive_.Write("inner.bat", "@echo [%1]\n");
   RunResult result = Run({"outer.bat"});
-  EXPECT_EQ(result.out, "a\nb\nc\n[\"x y\"]\n\"q\"\n");
+  EXPECT_EQ(result.out, "a \nb\nc\n[\"x y\"]\n\"q\" \n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exitCode, 0);
 }
@@ -112,7 +116,7 @@ TEST_F(Weftcmd, FailedWritesThroughARedirectionAreErrors) {
       {{"/C", "cd > D:\\full"}, "", "", kFull, 1},
       {{"/C", "type none.txt 2> D:\\full"}, "", "", kFull, 1},
       {{"/C", "type a.txt > D:\\full 2>&1"}, "", "", kFull, 1},
-      {{"/C", "echo x > D:\\full || echo failed & echo after"}, "", "failed\nafter\n", kFull, 1},
+      {{"/C", "echo x > D:\\full || echo failed & echo after"}, "", "failed \nafter\n", kFull, 1},
       {{"/C", "echo x > D:\\full && echo not this"}, "", "", kFull, 1},
       {{"b.bat"}, "", "level 1\n", kFull, 1},
       {{"/C", "echo fine > ok.txt"}, "", "", "", 0},
@@ -128,7 +132,7 @@ TEST_F(Weftcmd, FailedWritesThroughARedirectionAreErrors) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back();
   }
   EXPECT_EQ(drive_.Read("c.txt"), drive_.Read("a.txt"));
-  EXPECT_EQ(drive_.Read("ok.txt"), "fine\n");
+  EXPECT_EQ(drive_.Read("ok.txt"), "fine \n");
 }
 
 }  // namespace
