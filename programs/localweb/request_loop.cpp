@@ -40,7 +40,10 @@ bool RequestLoop::Next(ArrivedRequest* request, int* error) {
 bool RequestLoop::Turn() {
   std::vector<Socket> ready;
   int wait = reading_.empty() && listening_ ? -1 : kSweepMs;
-  if (!set_.Wait(wait, &ready)) return End(kSocketInterrupted), false;
+  if (!set_.Wait(wait, &ready)) {
+    End(kSocketInterrupted);
+    return false;
+  }
   for (Socket socket : ready) {
     if (socket != listener_) {
       Receive(socket);
@@ -59,16 +62,25 @@ int RequestLoop::Open() const {
 
 bool RequestLoop::AcceptWaiting() {
   while (listening_) {
-    if (Open() >= places_ && reading_.empty()) return PauseListening(0), true;
+    if (Open() >= places_ && reading_.empty()) {
+      PauseListening(0);
+      return true;
+    }
     uint32_t client = 0;
     int code = 0;
     Socket socket = TryAcceptConnection(listener_, &client, &code);
     if (socket == kInvalidSocket) {
       if (code == kSocketWouldBlock) return true;
-      if (code != kSocketTooManyOpen && code != kSocketNoBuffers) return End(code), false;
+      if (code != kSocketTooManyOpen && code != kSocketNoBuffers) {
+        End(code);
+        return false;
+      }
       // What is short comes back as connections end: the one read longest
       // ends now, or the served ones are waited for.
-      if (reading_.empty()) return PauseListening(kSweepMs), true;
+      if (reading_.empty()) {
+        PauseListening(kSweepMs);
+        return true;
+      }
       Drop(reading_.begin());
       continue;
     }
