@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assert.h"
 #include "platform/clock.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool RequestLoop::Next(ArrivedRequest* request, int* error) {
   }
   *request = std::move(arrived_.front());
   arrived_.pop_front();
-  ++servingCount_;
+  ++serving_;
   return true;
 }
 
@@ -57,7 +58,7 @@ bool RequestLoop::Turn() {
 }
 
 int RequestLoop::Open() const {
-  return static_cast<int>(reading_.size() + arrived_.size()) + servingCount_;
+  return static_cast<int>(reading_.size() + arrived_.size()) + serving_;
 }
 
 bool RequestLoop::AcceptWaiting() {
@@ -81,12 +82,12 @@ bool RequestLoop::AcceptWaiting() {
         PauseListening(kSweepMs);
         return true;
       }
-      Drop(reading_.begin());
+      DropOldest();
       continue;
     }
     if (!handlers_.admit(socket, client)) continue;
     handlers_.waiting();
-    if (Open() >= places_) Drop(reading_.begin());
+    if (Open() >= places_) DropOldest();
     Start(socket);
   }
   return true;
@@ -128,6 +129,17 @@ void RequestLoop::Drop(std::list<Reading>::iterator reading) {
   bySocket_.erase(reading->socket);
   CloseConnection(reading->socket);
   reading_.erase(reading);
+}
+
+// Makes room by ending the connection read longest. There is one whenever
+// AcceptWaiting finds every place taken: it goes on accepting only while a
+// connection is being read or a place is free, and no place can be taken
+// between that check and this drop, since places are taken on this thread
+// alone (the serving count rises only in Next); other threads only give
+// places back as they finish serving.
+void RequestLoop::DropOldest() {
+  WEFT_ASSERT(!reading_.empty());
+  Drop(reading_.begin());
 }
 
 // A request must come within its total time, without a pause longer than
