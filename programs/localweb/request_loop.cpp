@@ -131,12 +131,13 @@ void RequestLoop::Drop(std::list<Reading>::iterator reading) {
   reading_.erase(reading);
 }
 
-// Makes room by ending the connection read longest. There is one whenever
-// AcceptWaiting finds every place taken: it goes on accepting only while a
-// connection is being read or a place is free, and no place can be taken
-// between that check and this drop, since places are taken on this thread
-// alone (the serving count rises only in Next); other threads only give
-// places back as they finish serving.
+// Makes room by ending the connection read longest; there must be one.
+// AcceptWaiting calls it when accepting is short of resources while one is
+// being read, and when a connection just accepted finds every place taken:
+// it went on accepting only while a connection was being read or a place
+// was free, and no place can be taken between that check and this drop,
+// since places are taken on this thread alone (the serving count rises only
+// in Next); other threads only give places back as they finish serving.
 void RequestLoop::DropOldest() {
   WEFT_ASSERT(!reading_.empty());
   Drop(reading_.begin());
