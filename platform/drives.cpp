@@ -61,12 +61,6 @@ struct DriveCache {
   std::vector<Drive> drives;
 };
 
-// The value of WEFTDRIVES in force ("C=/" when it is unset or empty).
-const char* DrivesText() {
-  const char* value = getenv("WEFTDRIVES");
-  return value && *value ? value : "C=/";
-}
-
 // The drives named by WEFTDRIVES now, parsed again only when its value
 // changes. The table stays valid until the next call.
 const std::vector<Drive>& DriveTable() {
@@ -286,6 +280,17 @@ bool LstatHost(const std::string& host, struct stat* st) {
 }
 
 }  // namespace
+
+const char* DrivesText() {
+  const char* value = getenv("WEFTDRIVES");
+  return value && *value ? value : "C=/";
+}
+
+bool SetDrivesText(const std::string& text) {
+  if (setenv("WEFTDRIVES", text.c_str(), 1) == 0) return true;
+  SetErrno(errno);
+  return false;
+}
 
 std::vector<Drive> CurrentDrives() { return DriveTable(); }
 

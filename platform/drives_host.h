@@ -20,6 +20,11 @@ struct Drive {
   std::string realFolder;  // the folder with symbolic links resolved
 };
 
+// The value of WEFTDRIVES in force ("C=/" when it is unset or empty).
+const char* DrivesText();
+// Sets WEFTDRIVES: the drive map of every later lookup, and of the programs
+// started later. False (the error set) when it cannot be set.
+bool SetDrivesText(const std::string& text);
 // The drives named by WEFTDRIVES now (read on every call; parsed once per value).
 std::vector<Drive> CurrentDrives();
 // The drive with this letter (either case); false when it is not mapped.

@@ -7,7 +7,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -385,8 +384,6 @@ bool RenameToWrittenCase(const std::string& source, const Target& target) {
   return FailWithErrno();
 }
 
-std::atomic<unsigned> tempCounter{0};
-
 // Opens a file by OpenFile's rules: its descriptor, or -1 with the error
 // set. `opened` receives the open file's status.
 int OpenByRules(const char* path, const OpenMode& parsed, struct stat* opened) {
@@ -614,35 +611,4 @@ bool CopyFile(const char* from, const char* to, bool failIfExists) {
     if (!CanReplace(target)) return false;
   }
   return CopyIntoPlace(source, target.host, !failIfExists);
-}
-
-bool MakeTempFile(const char* dir, const char* prefix, std::string* path) {
-  std::string folder = dir && *dir ? dir : ".";
-  std::string host;
-  struct stat st;
-  if (!HostOfPath(folder.c_str(), &host)) return false;
-  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    SetError("The directory name is invalid.");
-    return false;
-  }
-  char last = folder.back();
-  std::string base = folder + (last == '\\' || last == '/' || last == ':' ? "" : "\\");
-  unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(time(nullptr));
-  for (unsigned attempt = 0; attempt < 0x10000; ++attempt) {
-    unsigned number = (seed + tempCounter++) & 0xFFFF;
-    char name[16];
-    snprintf(name, sizeof name, "%04X.tmp", number);
-    std::string candidate = base + (prefix ? prefix : "") + name;
-    Target target;
-    if (!ResolveTarget(candidate.c_str(), &target)) return false;
-    if (target.exists) continue;
-    int fd = open(target.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return FailWithErrno();
-    close(fd);
-    *path = candidate;
-    return true;
-  }
-  SetError(kErrorFileExists);
-  return false;
 }

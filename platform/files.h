@@ -56,7 +56,3 @@ bool RemoveTree(const char* path, const TreeRefusal& refused);
 // step; across devices the file is copied, then the source removed.
 bool MoveFile(const char* from, const char* to, bool replace = false);
 bool CopyFile(const char* from, const char* to, bool failIfExists);
-
-// A fresh, not yet existing file name "<dir>\<prefix>XXXX.tmp", created empty
-// and readable by its owner only. Returns false when none can be made.
-bool MakeTempFile(const char* dir, const char* prefix, std::string* path);

@@ -420,22 +420,4 @@ TEST_F(OtherDevice, LeftoverCopiesAreRemovedByTheNextCopy) {
   EXPECT_FALSE(HostExists(copy));
 }
 
-TEST(MakeTempFile, CreatesFreshEmptyFiles) {
-  TempDrive drive;
-  drive.MakeDir("work");
-  std::string first, second;
-  ASSERT_TRUE(MakeTempFile("C:\\work", "gal", &first));
-  ASSERT_TRUE(MakeTempFile("C:\\work\\", "gal", &second));
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first.substr(0, 11), "C:\\work\\gal");
-  EXPECT_EQ(first.size(), 19u);
-  EXPECT_EQ(first.substr(15), ".tmp");
-  EXPECT_EQ(second.substr(0, 11), "C:\\work\\gal");
-  FindData data;
-  ASSERT_TRUE(GetFileInfo(first.c_str(), &data));
-  EXPECT_EQ(data.size, 0u);
-  EXPECT_EQ(drive.Files("work").size(), 2u);
-  EXPECT_FALSE(MakeTempFile("C:\\missing", "gal", &first));
-}
-
 }  // namespace

@@ -12,7 +12,6 @@
 #include "platform/ascii_case.h"
 #include "platform/drives.h"
 #include "platform/drives_host.h"
-#include "platform/env.h"
 
 using namespace weft_host;
 
@@ -52,10 +51,7 @@ std::string MapFolderAsDrive(const std::string& host, char preferred) {
   std::lock_guard<std::mutex> lock(Own().mutex);
   char letter = FreeDriveLetter(UpperAscii(preferred));
   if (!letter) return "";
-  const char* drives = getenv("WEFTDRIVES");
-  std::string value = drives && *drives ? drives : "C=/";
-  value += std::string(";") + letter + "=" + host;
-  if (!SetEnv("WEFTDRIVES", value.c_str())) return "";
+  if (!SetDrivesText(DrivesText() + std::string(";") + letter + "=" + host)) return "";
   Own().drives.emplace_back(letter, WithoutTrailingSlash(host));
   return std::string(1, letter) + ":\\";
 }

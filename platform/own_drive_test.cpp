@@ -81,4 +81,19 @@ TEST_F(OwnDrive, OnlyTheDrivesThisProcessMadeAreItsOwn) {
   EXPECT_FALSE(IsDriveOfItsOwn('Z'));
 }
 
+// The drive map is WEFTDRIVES as written, also when a variable of the same
+// name in another letter case is set: a drive of its own goes where every
+// lookup, here and in the programs started later, reads the map.
+TEST_F(OwnDrive, ADriveOfItsOwnGoesIntoTheMapThatIsRead) {
+  unsetenv("WEFTDRIVES");
+  setenv("WeftDrives", map.c_str(), 1);
+  EXPECT_EQ(MapFolderAsDrive(drive.Host("out"), 0), "Z:\\");
+  std::string host;
+  EXPECT_TRUE(HostPath("Z:\\a.htm", &host));
+  EXPECT_EQ(host, drive.Host("out/a.htm"));
+  EXPECT_EQ(Drives(), "C=/;Z=" + drive.Host("out"));
+  EXPECT_EQ(std::string(getenv("WeftDrives")), map);
+  unsetenv("WeftDrives");
+}
+
 }  // namespace

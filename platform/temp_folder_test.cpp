@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/drives.h"
-#include "platform/files.h"
 #include "platform/temp_folder.h"
 #include "platform/testing/test_support.h"
 
@@ -92,7 +91,7 @@ TEST(GetTempFolder, GivesAHostFolderOutsideTheDrivesADriveOfItsOwn) {
   EXPECT_EQ(std::string(getenv("WEFTDRIVES")), "C=" + outside + "/c;T=" + outside);
   // A file made there is reachable by the same name from a started program.
   std::string file;
-  ASSERT_TRUE(MakeTempFile("T:\\", "CGI", &file));
+  ASSERT_TRUE(MakeRandomTempFile("T:\\", "CGI", &file));
   EXPECT_EQ(file.substr(0, 6), "T:\\CGI");
   struct stat st;
   std::string host;

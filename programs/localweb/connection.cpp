@@ -69,7 +69,9 @@ void SendData(Socket socket, const char* data, long length, bool more) {
 }
 
 void CloseConnection(Socket socket) {
-  if (!CloseSocket(socket)) fputs("Error:  Can't close socket.\n", stderr), fflush(stderr);
+  if (CloseSocket(socket)) return;
+  fputs("Error:  Can't close socket.\n", stderr);
+  fflush(stderr);
 }
 
 void SendAndClose(Socket socket, const char* data, long length) {

@@ -25,7 +25,8 @@ bool ConnectionPool::WaitForEnd(int milliseconds, int* error) {
 
 bool ConnectionPool::WaitUntilIdle(int milliseconds) {
   std::unique_lock<std::mutex> lock(stateMutex_);
-  return idle_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return serving_ == 0; });
+  auto idle = [this] { return loop_->Serving() == 0; };
+  return idle_.wait_for(lock, std::chrono::milliseconds(milliseconds), idle);
 }
 
 void ConnectionPool::Work() {
@@ -43,13 +44,11 @@ void ConnectionPool::Work() {
       endChanged_.notify_all();
       return;
     }
-    ++serving_;
     // The turn passes on; a new thread takes it when every other one is busy.
     if (waiting_ == 0 && threads_ < capacity_) StartThread();
     turn.unlock();
     serve_(request.socket, &request.reader);
-    loop_->Served();
-    if (--serving_ == 0) {
+    if (loop_->Served() == 0) {
       std::lock_guard<std::mutex> lock(stateMutex_);
       idle_.notify_all();
     }

@@ -29,7 +29,8 @@ class ConnectionPool {
   // Waits up to `milliseconds` until the loop has ended (the server was
   // stopped, or accepting failed); true with its error then.
   bool WaitForEnd(int milliseconds, int* error);
-  // Waits up to `milliseconds` until no connection is being served.
+  // Waits up to `milliseconds` until no connection is being served (the
+  // loop keeps their count).
   bool WaitUntilIdle(int milliseconds);
 
  private:
@@ -42,7 +43,6 @@ class ConnectionPool {
   std::mutex turn_;  // held by the thread that runs the loop
   std::atomic<int> threads_{0};
   std::atomic<int> waiting_{0};  // threads at the loop or waiting for their turn
-  std::atomic<int> serving_{0};
   std::atomic<bool> ended_{false};
   // Guards the error and the waits for the end and for no connection served.
   std::mutex stateMutex_;

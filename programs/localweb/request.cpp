@@ -243,11 +243,7 @@ void SendHeaderAndFile(Socket socket, bool headers, FileHandle file, uint64_t si
 
 }  // namespace
 
-// The file goes out in large pieces whatever the buffer size: the bytes are
-// the same, and the buffer size only ever chose how many went at a time.
-void SendFile(Socket socket, bool headers, const char* path, const char* type,
-              unsigned long bufferSize) {
-  (void)bufferSize;
+void SendFile(Socket socket, bool headers, const char* path, const char* type) {
   uint64_t size = 0;
   FileHandle file = OpenFileHandle(path, &size);
   if (file == kInvalidFile) return SendErrorStatus(socket, headers, 404);
@@ -460,5 +456,5 @@ void ServeUrl(Socket socket, bool headers, const char* url) {
     const char* query = strchr(url, '?');
     return RunCGIScript(socket, headers, mapped, query ? query + 1 : nullptr);
   }
-  SendFile(socket, headers, OnStartDrive(mapped), type, serverSettings.bufferSize);
+  SendFile(socket, headers, OnStartDrive(mapped), type);
 }

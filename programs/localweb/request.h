@@ -36,8 +36,8 @@ size_t CGIHeaderLength(const char* output, size_t length);
 void ServeUrl(Socket socket, bool headers, const char* url);
 void SendErrorPage(Socket socket, bool headers, unsigned status, const char* format, ...);
 void SendErrorStatus(Socket socket, bool headers, unsigned status);
-void SendFile(Socket socket, bool headers, const char* path, const char* type,
-              unsigned long bufferSize);
+// Sends the file in pieces as large as the connection takes, and closes.
+void SendFile(Socket socket, bool headers, const char* path, const char* type);
 // Runs the CGI program that `path` (as MapUrlToPath gives it) names; error
 // pages show that path.
 void RunCGIScript(Socket socket, bool headers, const char* path, const char* query);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assert.h"
 #include "platform/clock.h"
 
 namespace {
@@ -33,14 +34,17 @@ bool RequestLoop::Next(ArrivedRequest* request, int* error) {
   }
   *request = std::move(arrived_.front());
   arrived_.pop_front();
-  ++servingCount_;
+  ++serving_;
   return true;
 }
 
 bool RequestLoop::Turn() {
   std::vector<Socket> ready;
   int wait = reading_.empty() && listening_ ? -1 : kSweepMs;
-  if (!set_.Wait(wait, &ready)) return End(kSocketInterrupted), false;
+  if (!set_.Wait(wait, &ready)) {
+    End(kSocketInterrupted);
+    return false;
+  }
   for (Socket socket : ready) {
     if (socket != listener_) {
       Receive(socket);
@@ -54,27 +58,36 @@ bool RequestLoop::Turn() {
 }
 
 int RequestLoop::Open() const {
-  return static_cast<int>(reading_.size() + arrived_.size()) + servingCount_;
+  return static_cast<int>(reading_.size() + arrived_.size()) + serving_;
 }
 
 bool RequestLoop::AcceptWaiting() {
   while (listening_) {
-    if (Open() >= places_ && reading_.empty()) return PauseListening(0), true;
+    if (Open() >= places_ && reading_.empty()) {
+      PauseListening(0);
+      return true;
+    }
     uint32_t client = 0;
     int code = 0;
     Socket socket = TryAcceptConnection(listener_, &client, &code);
     if (socket == kInvalidSocket) {
       if (code == kSocketWouldBlock) return true;
-      if (code != kSocketTooManyOpen && code != kSocketNoBuffers) return End(code), false;
+      if (code != kSocketTooManyOpen && code != kSocketNoBuffers) {
+        End(code);
+        return false;
+      }
       // What is short comes back as connections end: the one read longest
       // ends now, or the served ones are waited for.
-      if (reading_.empty()) return PauseListening(kSweepMs), true;
-      Drop(reading_.begin());
+      if (reading_.empty()) {
+        PauseListening(kSweepMs);
+        return true;
+      }
+      DropOldest();
       continue;
     }
     if (!handlers_.admit(socket, client)) continue;
     handlers_.waiting();
-    if (Open() >= places_) Drop(reading_.begin());
+    if (Open() >= places_) DropOldest();
     Start(socket);
   }
   return true;
@@ -116,6 +129,18 @@ void RequestLoop::Drop(std::list<Reading>::iterator reading) {
   bySocket_.erase(reading->socket);
   CloseConnection(reading->socket);
   reading_.erase(reading);
+}
+
+// Makes room by ending the connection read longest; there must be one.
+// AcceptWaiting calls it when accepting is short of resources while one is
+// being read, and when a connection just accepted finds every place taken:
+// it went on accepting only while a connection was being read or a place
+// was free, and no place can be taken between that check and this drop,
+// since places are taken on this thread alone (the serving count rises only
+// in Next); other threads only give places back as they finish serving.
+void RequestLoop::DropOldest() {
+  WEFT_ASSERT(!reading_.empty());
+  Drop(reading_.begin());
 }
 
 // A request must come within its total time, without a pause longer than

@@ -43,7 +43,10 @@ class RequestLoop {
   // closed then. Called by one thread at a time.
   bool Next(ArrivedRequest* request, int* error);
   // A connection given out by Next has been served to its end; any thread.
-  void Served() { --servingCount_; }
+  // Returns how many are still being served.
+  int Served() { return --serving_; }
+  // The connections given out by Next and not yet served; any thread.
+  int Serving() const { return serving_; }
 
  private:
   struct Reading {
@@ -61,6 +64,7 @@ class RequestLoop {
   void Receive(Socket socket);
   void Arrived(std::list<Reading>::iterator reading);
   void Drop(std::list<Reading>::iterator reading);
+  void DropOldest();
   void DropExpired();
   void End(int error);
   int Open() const;  // connections held: being read, waiting or being served
@@ -79,5 +83,9 @@ class RequestLoop {
   std::list<Reading> reading_;  // in the order the connections came
   std::unordered_map<Socket, std::list<Reading>::iterator> bySocket_;
   std::deque<ArrivedRequest> arrived_;  // come, not yet given out
-  std::atomic<int> servingCount_{0};   // given out, not yet served
+  // Given out, not yet served: the one count of the connections being
+  // served, which the threads that serve them ask too (connection_pool.h).
+  // It rises only in Next, on the thread that runs the loop; other threads
+  // only lower it.
+  std::atomic<int> serving_{0};
 };

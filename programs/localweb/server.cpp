@@ -46,11 +46,18 @@ const char* const kUsage[] = {
     "Reach this server at \"http://127.0.0.1/...\".",
 };
 
-void Debug(const char* message) {
-  if (serverSettings.debug) fputs(message, stdout), fflush(stdout);
+// Prints a text and shows it at once, so that the console keeps up with the
+// server's threads.
+void PrintNow(const char* text, FILE* stream) {
+  fputs(text, stream);
+  fflush(stream);
 }
 
-void PrintError(const char* message) { fputs(message, stderr), fflush(stderr); }
+void Debug(const char* message) {
+  if (serverSettings.debug) PrintNow(message, stdout);
+}
+
+void PrintError(const char* message) { PrintNow(message, stderr); }
 
 // A dotted address of four decimal parts of at most 255, the first 127.
 bool IsLoopbackAddress(const std::string& name) {
@@ -234,6 +241,18 @@ int AcceptLoop(Socket listener) {
   return error;
 }
 
+// Reads the configuration file after the options and finds the server's
+// folders; the message when the server cannot run with what they say, else
+// empty.
+std::string ReadSettings() {
+  ReadServerConfigFile(serverSettings.configFile, &serverSettings);
+  FinishSettings(&serverSettings);
+  if (const char* error = SettingsError(serverSettings)) return error;
+  // Before any thread starts: finding the temporary folder may add a drive.
+  FindServerFolders(&serverSettings);
+  return HostRootError(serverSettings);
+}
+
 }  // namespace
 
 int RunWebServer(int argc, char** argv) {
@@ -242,16 +261,14 @@ int RunWebServer(int argc, char** argv) {
     for (const char* item : kUsage) printf("%s\n", item);
     return 0;
   }
-  ReadServerConfigFile(serverSettings.configFile, &serverSettings);
-  FinishSettings(&serverSettings);
-  if (const char* error = SettingsError(serverSettings)) return PrintError(error), 1;
-  // Before any thread starts: finding the temporary folder may add a drive.
-  FindServerFolders(&serverSettings);
-  std::string rootError = HostRootError(serverSettings);
-  if (!rootError.empty()) return PrintError(rootError.c_str()), 1;
+  std::string settingsError = ReadSettings();
+  if (!settingsError.empty()) {
+    PrintError(settingsError.c_str());
+    return 1;
+  }
   // What a killed server left in the temporary folder goes now.
   RemoveLeftResponseFolders(serverSettings.tempFolder);
-  if (serverSettings.localMode) printf("Local mode enabled.\n"), fflush(stdout);
+  if (serverSettings.localMode) PrintNow("Local mode enabled.\n", stdout);
   InstallStopSignals(StopServer);
   Debug("Starting up Windows Sockets...\n");
   if (!SocketsStartup()) return Fail("Error:  Startup error.\n", kInvalidSocket);

@@ -25,6 +25,9 @@ struct UrlRule {
 };
 
 struct ServerSettings {
+  // Read and checked for old configurations (/B, BufferSize), and used by
+  // nothing else: the bytes of a file are the same whatever it says, since it
+  // only ever chose how many went at a time.
   uint64_t bufferSize = 1024;
   int port = 80;
   bool localMode = true;
