@@ -341,7 +341,9 @@ TEST_F(UnpostTest, UuBlockWithoutItsEndLineIsDamaged) {
     drive.Write("m.msg", post);
     ExpectRun(Run(c.args), c.exitCode, c.out);
     EXPECT_EQ(drive.Files(), c.files) << c.args[0];
-    if (drive.Exists("a.bin")) EXPECT_EQ(drive.Read("a.bin"), decoded) << c.args[0];
+    if (drive.Exists("a.bin")) {
+      EXPECT_EQ(drive.Read("a.bin"), decoded) << c.args[0];
+    }
   }
   // Inside a MIME part the block ends with the part.
   drive.Write("m.msg",
