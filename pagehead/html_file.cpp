@@ -6,6 +6,7 @@
 
 #include "platform/assert.h"
 #include "platform/drives.h"
+#include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "shared/chars.h"
@@ -196,11 +197,21 @@ bool HTMLFile::Fail(const char* format, const char* name) {
   return false;
 }
 
+bool HTMLFile::FailWithReason(const char* format, const char* name) {
+  errorReason_ = LastErrorText();
+  return Fail(format, name);
+}
+
+std::string HTMLFile::ErrorMessage() const {
+  return errorReason_.empty() ? errorText_ : errorText_ + ("\n" + errorReason_);
+}
+
 bool HTMLFile::Read(const char* name) {
   info_.Clear();
   headCodePage_ = CodePage::kUtf8;
   for (bool& tooLong : tooLong_) tooLong = false;
   errorText_[0] = 0;
+  errorReason_.clear();
   if (name) {
     StoreName(inputName_, name, &inputTooLong_);
     StoreName(outputName_, name, &outputTooLong_);
@@ -222,9 +233,13 @@ bool HTMLFile::Read(const char* name) {
 // too) is copied as it stands. A page that holds a NUL byte is refused: it
 // is no text page, and its tags could not be carried whole.
 FILE* HTMLFile::OpenInput() {
-  FILE* input = inputTooLong_ ? nullptr : OpenFile(inputName_, "rb");
-  if (!input) {
+  if (inputTooLong_) {
     Fail("Can't open file \"%s\"", inputName_);
+    return nullptr;
+  }
+  FILE* input = OpenFile(inputName_, "rb");
+  if (!input) {
+    FailWithReason("Can't open file \"%s\"", inputName_);
     return nullptr;
   }
   bool holdsNul = false;
@@ -258,6 +273,7 @@ bool HTMLFile::CheckLimits() {
 
 bool HTMLFile::Write(const char* name) {
   errorText_[0] = 0;
+  errorReason_.clear();
   if (name) StoreName(outputName_, name, &outputTooLong_);
   if (!inputName_[0]) return Fail("No input file was specified", nullptr);
   if (!outputName_[0]) return Fail("No output file was specified", nullptr);
@@ -270,19 +286,24 @@ bool HTMLFile::Write(const char* name) {
   // new one is complete, whether the target is the input itself or another
   // file.
   std::string temp;
-  FILE* output = nullptr;
-  if (!outputTooLong_ && TemporaryBeside(outputName_, &temp)) output = CreateReplacement(temp.c_str(), "wb");
-  if (!output) {
+  if (outputTooLong_ || !TemporaryBeside(outputName_, &temp)) {
     fclose(input);
     return Fail("Can't create file \"%s\"", outputName_);
+  }
+  FILE* output = CreateReplacement(temp.c_str(), "wb");
+  if (!output) {
+    FailWithReason("Can't create file \"%s\"", outputName_);
+    fclose(input);
+    return false;
   }
   if (!WriteTemporary(input, output)) {
     DiscardReplacement(temp.c_str());
     return false;
   }
   if (!ReplaceFile(temp.c_str(), outputName_)) {
+    FailWithReason("Can't replace file \"%s\"", outputName_);
     DiscardReplacement(temp.c_str());
-    return Fail("Can't replace file \"%s\"", outputName_);
+    return false;
   }
   if (info_.changed[kBody]) return Fail("Missing <BODY> tag in file \"%s\"", inputName_);
   for (int field = kTitle; field < kBody; ++field) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/code_page.h"
 #include "shared/html_parser.h"
@@ -86,6 +87,12 @@ class HTMLFile {
   // Empty after a successful Read or Write, else the one message of the
   // failure with the file name filled in (no final full stop).
   const char* ErrorText() const { return errorText_; }
+  // The system's reason when the page could not be opened, created or
+  // replaced (the platform's last error at that moment); else empty.
+  const char* ErrorReason() const { return errorReason_.c_str(); }
+  // ErrorText with the reason, when known, on a line of its own below: the
+  // text of a message box.
+  std::string ErrorMessage() const;
   const char* InputName() const { return inputName_; }
   const char* OutputName() const { return outputName_; }
   const HTMLFileInfo& Info() const { return info_; }
@@ -98,6 +105,7 @@ class HTMLFile {
   bool Set(HeadField field, const char* text);
   bool SetGiven(HeadField field, const char* text, const char* parameter);
   bool Fail(const char* format, const char* name);
+  bool FailWithReason(const char* format, const char* name);
   FILE* OpenInput();
   bool CheckLimits();
   bool WriteTemporary(FILE* input, FILE* output);
@@ -111,6 +119,7 @@ class HTMLFile {
   bool crlf_ = false;                   // the input's lines end in CR LF
   CodePage headCodePage_ = CodePage::kUtf8;
   char errorText_[512];
+  std::string errorReason_;
 };
 
 // Reads a page head into an HTMLFileInfo; stops after the BODY tag.

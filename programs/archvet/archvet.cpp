@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shared/arguments.h"
 #include "shared/backup_report.h"
 #include "shared/filter_errors.h"
 #include "shared/stream_written.h"
@@ -114,6 +115,9 @@ void PrintSingleLine(const BackupRun& run) {
 }
 
 int CheckBackups(int argc, char** argv) {
+  // 2, as for a report that was not written: a batch file that checks for
+  // 1 still backs up.
+  if (RefusedHostPath(argc, argv)) return 2;
   BackupRun run;
   TakeBackupArguments(argc, argv, &run);
   if (run.singleLine) {
@@ -137,7 +141,7 @@ int CheckBackups(int argc, char** argv) {
 }
 
 int RunBackupCheck(int argc, char** argv) {
-  if (argc > 1 && strcmp(argv[1], "/?") == 0) {
+  if ((argc > 1 && strcmp(argv[1], "/?") == 0) || IsHelpRequest(argc, argv)) {
     PrintLines(kHelpLines);
     return 0;
   }

@@ -107,7 +107,7 @@ int EditFileInformationDialog(int argc, char** argv) {
     return result < 0 ? 1 : 0;
   }
   if (!file.Write()) {
-    ShowMessageBox(file.ErrorText(), "File Write Error", kMbOk | kMbIconError);
+    ShowMessageBox(file.ErrorMessage().c_str(), "File Write Error", kMbOk | kMbIconError);
     return 1;
   }
   return 0;

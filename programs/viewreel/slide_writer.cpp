@@ -455,11 +455,14 @@ SlideResult Abort(const char* temp) {
 // (read-only, or no file) is reported as such and the new page discarded.
 SlideResult ReplaceOldSlide(const char* outputName) {
   if (ReplaceFile(kTempName, outputName)) return kSlideWritten;
+  std::string reason = ReasonLine();
   if (!IsReplaceable(outputName)) {
     Report(3000, "\nError:  Can't delete the old slide file (\"%s\").\n", outputName);
+    ReportLines(0, reason);
     return Abort(kTempName);
   }
   Report(3000, "\nError:  Can't rename the new slide file to \"%s\".\n", outputName);
+  ReportLines(0, reason);
   Report(0, "        The new slide file is named \"%s\".\n", kTempName);
   return Abort(nullptr);
 }
@@ -479,15 +482,15 @@ FILE* CreateOutput(const Slide& slide, bool updating) {
   FILE* file = CreateReplacement(kTempName, "w");
   if (updating) {
     if (!file) {
-      Report(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n", kTempName);
+      ReportFailure(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n", kTempName);
       return nullptr;
     }
     Verbose("  Updating existing file.\n");
     return file;
   }
   if (!file) {
-    Report(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n",
-           request.outputName);
+    ReportFailure(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n",
+                  request.outputName);
     return nullptr;
   }
   if (slideSettings.verbose) {
