@@ -24,6 +24,14 @@ for tool in useradd userdel su git; do
   fi
 done
 
+# The packages, as root installs them for the user (scripts/test as root
+# installs what is missing).
+. "$top/scripts/packages.sh"
+if ! weft_ensure_packages; then
+  echo "FAIL: the packages could not be installed"
+  exit 1
+fi
+
 user="weftnew$$"
 if ! useradd --create-home --shell /bin/bash "$user"; then
   echo "FAIL: could not make the user $user"
