@@ -1,7 +1,7 @@
 // Every program's command line, run as a newcomer first runs it: "--help"
-// (and "/?", where it asks for the usage) in an empty folder without a
-// display prints the usage text of the program's "usage.txt" and does
-// nothing else; a path written as a host path where options begin with
+// (and "/?", where it asks for the usage) in an empty folder, with or
+// without a display, prints the usage text of the program's "usage.txt"
+// and does nothing else; a path written as a host path where options begin with
 // '/', or on a drive that no map holds, is answered with what to write.
 #include <gtest/gtest.h>
 
@@ -41,10 +41,18 @@ std::vector<std::string> Programs() {
 // Runs a program in the drive C:, as at a console of its own. The registry
 // and the temporary folder are the drive's, so that a file either would
 // make shows.
-RunResult RunAtConsole(const TempDrive& drive, const std::string& program, const std::vector<std::string>& args) {
+// With `display`, DISPLAY names one where no X server answers: a program
+// that tried to open a window would say so.
+RunResult RunAtConsole(const TempDrive& drive, const std::string& program, const std::vector<std::string>& args,
+                       const char* display = nullptr) {
   RunOptions options;
   options.cwd = drive.Host();
-  options.unset = {"DISPLAY", "WEFTDIALOGSCRIPT", "WEFTDIALOGLOG", "WEFTLOG", "COMSPEC"};
+  options.unset = {"WEFTDIALOGSCRIPT", "WEFTDIALOGLOG", "WEFTLOG", "COMSPEC"};
+  if (display) {
+    options.env["DISPLAY"] = display;
+  } else {
+    options.unset.push_back("DISPLAY");
+  }
   options.env["WEFTREGISTRY"] = drive.Host("registry.txt");
   options.env["TEMP"] = drive.Host("temp");
   options.env["TMP"] = drive.Host("temp");
@@ -58,11 +66,15 @@ TEST(CommandLine, HelpRequestsPrintTheUsageAndDoNothingElse) {
   for (const std::string& program : programs) {
     std::string usage = UsageText(program);
     ASSERT_FALSE(usage.empty()) << program << ": no usage.txt";
-    for (const char* request : {"--help", "/?"}) {
-      if (std::string(request) == "/?" && !AnswersSlashQuestion(program)) continue;
+    struct Request {
+      const char* argument;
+      const char* display;  // one where no X server answers, or none
+    } const requests[] = {{"--help", nullptr}, {"--help", ":97"}, {"/?", nullptr}};
+    for (const Request& request : requests) {
+      std::string label = program + " " + request.argument + (request.display ? " (display)" : "");
+      if (std::string(request.argument) == "/?" && !AnswersSlashQuestion(program)) continue;
       TempDrive drive;
-      RunResult result = RunAtConsole(drive, program, {request});
-      std::string label = program + " " + request;
+      RunResult result = RunAtConsole(drive, program, {request.argument}, request.display);
       EXPECT_EQ(result.exitCode, 0) << label;
       EXPECT_EQ(result.out, usage) << label;
       EXPECT_EQ(result.err, "") << label;
