@@ -47,6 +47,7 @@ cleanup() {
   local pids
   pids=$(pgrep -u "$user" || true)
   [ -z "$pids" ] || kill -9 $pids 2>/dev/null
+  find /tmp /var/tmp -depth -user "$user" -delete 2>/dev/null
   userdel --remove --force "$user" 2>/dev/null
   rm -rf "$home"
 }
