@@ -104,6 +104,7 @@ TEST(CommandLine, HostPathsAreRefusedWithTheirDriveForm) {
       {"dateren", {"%/a.jpg"}, 1, "C:/photos/a.jpg", ""},
       {"unpost", {"%/m.msg"}, 1, "C:/photos/m.msg", ""},
       {"weftcmd", {"%/x.bat"}, 1, "C:/photos/x.bat", ""},
+      {"associate", {"/F", "%/x.bat"}, 1, "C:/photos/x.bat", ""},
   };
   for (const Case& c : cases) {
     TempDrive drive;
@@ -164,6 +165,7 @@ TEST(CommandLine, AnUnmappedDriveNamesTheMapAndHowToAddIt) {
       {"weftcmd", {"Q:\\x.bat"}, 1, "The batch file cannot be found.\n", false},
       {"envdirs", {"Q:\\tools"}, 1, "", false},
       {"postpage", {"Q:\\a.htm"}, 1, "Can't open file \"Q:\\a.htm\".\n", true},
+      {"archvet", {"Q:\\photos"}, 0, "No files were found.\n", false},
   };
   for (const Case& c : cases) {
     TempDrive drive;

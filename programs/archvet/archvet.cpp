@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/path_hints.h"
 #include "shared/arguments.h"
 #include "shared/backup_report.h"
 #include "shared/filter_errors.h"
@@ -132,6 +133,8 @@ int CheckBackups(int argc, char** argv) {
   if (run.logForm && !run.state.BackupNeeded()) return 0;
   if (run.state.categories[0].fileCount == 0) {
     fputs("No files were found.\n", stderr);
+    // A path on a drive of no map names nothing: say which drives there are.
+    for (int i = 1; i < argc; ++i) fputs(UnmappedDriveNote(argv[i]).c_str(), stderr);
     return 0;
   }
   BackupReport report = ComposeBackupReport(run, "   ", run.logForm);

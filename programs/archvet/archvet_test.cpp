@@ -229,8 +229,16 @@ TEST_F(ArchvetTest, NoFilesFound) {
   ExpectRun({"empty"}, 0, "", "No files were found.\n");
   ExpectRun({"missing"}, 0, "", "No files were found.\n");
   ExpectRun({"/L", "empty"}, 0, "");
-  // A path on no drive is not the current directory.
-  ExpectRun({"Q:\\photos"}, 0, "", "No files were found.\n", "photos");
+  // A path on no drive is not the current directory; the message names the
+  // drives there are.
+  drive_.Write("photos/a.jpg", "x");
+  RunResult result = Run({"Q:\\photos"}, "photos");
+  EXPECT_EQ(result.err, "No files were found.\n"
+                        "        Drive Q: is not mapped: WEFTDRIVES maps C: to \"" + drive_.Host() + "\".\n"
+                        "        Map the drive to its host folder first, for example:\n"
+                        "            export WEFTDRIVES=\"C=" + drive_.Host() + ";Q=/path/to/folder\"\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.exitCode, 0);
 }
 
 TEST_F(ArchvetTest, EmptyFilesWithClustersHaveNoSlack) {
