@@ -179,7 +179,7 @@ bool CommandOutput(Frame* frame, const std::string& command, std::string* text) 
   std::string temp;
   StdRedirection output;
   fflush(stdout);
-  if (!MakeTempFile(GetTempFolder().c_str(), "for", &temp) || !output.ToFile(1, temp, StdRedirection::Mode::kWrite)) {
+  if (!MakeRandomTempFile(GetTempFolder().c_str(), "for", &temp) || !output.ToFile(1, temp, StdRedirection::Mode::kWrite)) {
     fprintf(stderr, "%s\n", LastErrorText());
     if (!temp.empty()) DeleteFile(temp.c_str());
     return false;

@@ -40,16 +40,19 @@ measure() {
   "$bench_measure" "$1"
 }
 
-# The samples go to a file, so that a sample taken in a subshell counts too.
-bench_loads=$(mktemp "${TMPDIR:-/tmp}/bench-loads.XXXXXX")
+# The samples go to a file, so that a sample taken in a subshell counts too;
+# it is made by bench_begin and removed by bench_end, so that a script that
+# sources this file only for its clock (scripts/demo) leaves none behind.
+bench_loads=""
 bench_begin() {
+  bench_loads=$(mktemp "${TMPDIR:-/tmp}/bench-loads.XXXXXX")
   echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "machine: $(getconf _NPROCESSORS_ONLN) cores, $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo);" \
     "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "command: bench/$(basename "$0")${*:+ $*}"
   load_sample
 }
-load_sample() { cut -d' ' -f1 /proc/loadavg >>"$bench_loads"; }
+load_sample() { [ -z "$bench_loads" ] || cut -d' ' -f1 /proc/loadavg >>"$bench_loads"; }
 bench_end() {
   load_sample
   awk '{ s += $1; if (NR == 1 || $1 < lo) lo = $1; if ($1 > hi) hi = $1 }

@@ -154,9 +154,11 @@ class Browser:
         log = open(os.path.join(self._profile, "chromedriver.log"), "wb")
         for attempt in range(5):
             self._port = free_port()
+            # The browser's own temporary folders go into the profile, which
+            # close() removes, also when a browser did not end on its own.
             self._driver = subprocess.Popen(
                 [CHROMEDRIVER, f"--port={self._port}"], stdout=log, stderr=subprocess.STDOUT,
-                stdin=subprocess.DEVNULL)
+                stdin=subprocess.DEVNULL, env=dict(os.environ, TMPDIR=self._profile))
             if self._wait_ready():
                 break
             self._stop_driver()

@@ -4,8 +4,10 @@
 # prints the usage and exits 0, an unknown option is an error with the usage
 # and exit 2, and neither builds anything or leaves a folder behind; then
 # "scripts/demo OUT --no-serve" (the options in either place) builds the
-# programs and no test, makes and checks the sample site, prints its timing
-# and ends without serving.
+# programs and no test, showing the build as progress (a few lines, its own
+# lines in build/build.log), makes and checks the sample site, prints its
+# timing, ends with the site's path and how to serve it, without serving,
+# and leaves no file in the temporary folder.
 #
 #   e2e/demo_script_test.sh BIN_DIR   (BIN_DIR is not used: the demo builds)
 set -uo pipefail
@@ -49,14 +51,32 @@ left=$(ls -A)
 [ -z "$left" ] && [ ! -e "$copy/build" ] || fail "the refused runs left: $left $(ls -d "$copy/build" 2>/dev/null)"
 
 # The whole demo, the option after the folder; a demo that served would run
-# into the time limit.
-timeout 840 "$demo" site --no-serve >"$work/out" 2>&1; code=$?
+# into the time limit. Its output is not a terminal here: the build shows
+# as a line at each tenth of its steps, and its own lines go to a log.
+# Its temporary folder is one of its own, so that what it leaves there shows
+# apart from what other programs of the machine make meanwhile.
+mkdir "$work/tmp"
+TMPDIR="$work/tmp" timeout 840 "$demo" site --no-serve >"$work/out" 2>&1; code=$?
 [ "$code" -eq 0 ] || fail "the demo ends with $code: $(tail -20 "$work/out")"
-last=$(tail -1 "$work/out")
+lines=$(wc -l <"$work/out")
+[ "$lines" -le 25 ] || fail "the demo prints $lines lines: $(cat "$work/out")"
+grep -qE '^\[[0-9]+/[0-9]+\]' "$work/out" && fail "the demo prints the build's own lines"
+grep -qE '^demo: building the programs: 100% of [0-9]+ steps$' "$work/out" ||
+  fail "the demo shows no progress of the build: $(cat "$work/out")"
+grep -qE '^\[[0-9]+/[0-9]+\] Linking CXX executable bin/galleria$' "$copy/build/build.log" ||
+  fail "the build's lines are not in build/build.log"
 timing='^demo: packages [0-9]+\.[0-9] s, configuring and building the programs [0-9]+\.[0-9] s, the site and its check [0-9]+\.[0-9] s; [0-9]+\.[0-9] s in all\.$'
-[[ $last =~ $timing ]] || fail "the demo's last line: $last"
+grep -qE "$timing" "$work/out" || fail "the demo's timing: $(grep '^demo: packages' "$work/out")"
 grep -qE '^check-site: [0-9]+ pages, [0-9]+ links, 0 broken$' "$work/out" ||
   fail "the site's check: $(grep check-site "$work/out")"
+# It ends with the site's path, and how to serve it with the URL it gets.
+tail -3 "$work/out" >"$work/end"
+expected_end="The site:   $work/cwd/site/index.htm
+Serve it:   examples/serve-site $copy/build/bin $work/cwd/site
+            (its URL is then http://127.0.0.1:8080/index.htm, or the next free port)"
+[ "$(cat "$work/end")" = "$expected_end" ] || fail "the demo ends with: $(cat "$work/end")"
+left=$(ls -A "$work/tmp")
+[ -z "$left" ] || fail "the demo left in the temporary folder: $left"
 [ -f site/index.htm ] && [ -f site/birds/heron.htm ] || fail "the demo made no site in the folder given"
 [ ! -e "$copy/out" ] || fail "the demo made out/ besides the folder given"
 

@@ -56,7 +56,7 @@ class Desktop:
             chunk = os.read(read_end, 16) if ready else b""
             if not chunk:
                 os.close(read_end)
-                self.xvfb.kill()
+                self._stop_xvfb()
                 raise DesktopError("Xvfb did not start")
             number += chunk
         os.close(read_end)
@@ -75,8 +75,18 @@ class Desktop:
             if process.poll() is None:
                 process.kill()
             process.wait()
-        self.xvfb.kill()
-        self.xvfb.wait()
+        self._stop_xvfb()
+
+    def _stop_xvfb(self):
+        """Ends the server as a session's end does, so that it takes away its
+        socket and lock file in /tmp; a kill, which would leave them, only
+        when it does not end."""
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(self.timeout)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
 
     def start(self, argv, cwd=None, quiet=False):
         output = subprocess.DEVNULL if quiet else None

@@ -31,8 +31,9 @@ if [ "${2:-}" != "--inside" ]; then
       exec unshare $user --mount --propagation private -- "$0" "$bin" --inside
     fi
   done
-  echo "FAIL: no private mount namespace (unshare --mount) for the small disk"
-  exit 1
+  # A container may allow none: the test is skipped (CTest's code 77).
+  echo "SKIP: no private mount namespace (unshare --mount) for the small disk"
+  exit 77
 fi
 
 work=$(mktemp -d /tmp/full-disk.XXXXXX)
@@ -40,9 +41,9 @@ disk="$work/disk"
 keep="$work/keep"
 mkdir -p "$disk" "$keep"
 trap 'cd /; umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
-if ! mount -t tmpfs -o size=1m tmpfs "$disk"; then
-  echo "FAIL: cannot mount a tmpfs in a private mount namespace"
-  exit 1
+if ! mount -t tmpfs -o size=1m tmpfs "$disk" 2>/dev/null; then
+  echo "SKIP: no tmpfs can be mounted in a private mount namespace here"
+  exit 77
 fi
 failures=0
 

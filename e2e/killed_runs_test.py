@@ -45,15 +45,15 @@ GIF = b"GIF89a\x80\x02\xe0\x01\x00\x00\x00"
 
 
 def enter_private_mounts(bin_dir):
-    """Runs this test again in a mount namespace of its own."""
+    """Runs this test again in a mount namespace of its own, where one can be
+    had; returns whether this run is in one."""
     if "--inside" in sys.argv:
-        return
+        return True
     for user in ([], ["--map-root-user"]):
         if subprocess.run(["unshare", *user, "--mount", "true"], stderr=subprocess.DEVNULL).returncode == 0:
             os.execvp("unshare", ["unshare", *user, "--mount", "--propagation", "private", "--",
                                   sys.executable, os.path.abspath(__file__), bin_dir, "--inside"])
-    print("FAIL: no private mount namespace (unshare --mount) for the second device")
-    sys.exit(1)
+    return False
 
 
 def tree(folder):
@@ -347,15 +347,20 @@ def main():
         print("usage: e2e/killed_runs_test.py BIN_DIR", file=sys.stderr)
         return 2
     bin_dir = os.path.abspath(sys.argv[1])
-    enter_private_mounts(bin_dir)
+    private = enter_private_mounts(bin_dir)
     seed = random.randrange(1 << 30)
     rng = random.Random(seed)
     work = tempfile.mkdtemp(prefix="weft-killed.")
     other = os.path.join(work, "other")
     os.makedirs(other)
     try:
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64m", "tmpfs", other]).returncode == 0
-        check(mounted, "cannot mount a tmpfs in a private mount namespace")
+        # Without a mount namespace of its own (a container may allow none)
+        # there is no second device: that road is skipped, and says so.
+        mounted = private and subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64m", "tmpfs", other],
+                                             stderr=subprocess.DEVNULL).returncode == 0
+        if not mounted:
+            print("SKIP: envdirs with its boot file on a second device: no tmpfs can be mounted in a "
+                  "private mount namespace (unshare --mount) here")
         roads = [Dateren(work, bin_dir), Slides(work, bin_dir), Index(work, bin_dir),
                  SplitPost(work, bin_dir)]
         if mounted:

@@ -52,7 +52,7 @@ bool LoadFile(HTMLFile& file, const char* path, bool* created) {
 
 bool SaveFile(HTMLFile& file) {
   if (file.Write()) return true;
-  ShowMessageBox(file.ErrorText(), "File Write Error", kMbOk | kMbIconError);
+  ShowMessageBox(file.ErrorMessage().c_str(), "File Write Error", kMbOk | kMbIconError);
   return false;
 }
 

@@ -200,6 +200,10 @@ bool HTMLFile::FailWithReason(const char* format, const char* name) {
   return Fail(format, name);
 }
 
+std::string HTMLFile::ErrorMessage() const {
+  return systemReason_.empty() ? errorText_ : errorText_ + ("\n" + systemReason_);
+}
+
 size_t HTMLFile::LimitOf(HeadField field) const {
   size_t limit = static_cast<size_t>(HTMLFileInfo::Limit(field));
   return readLength_[field] > limit ? readLength_[field] : limit;
@@ -235,7 +239,11 @@ bool HTMLFile::Read(const char* name) {
 // too) is copied as it stands. A page that holds a NUL byte is refused: it
 // is no text page, and its tags could not be carried whole.
 FILE* HTMLFile::OpenInput() {
-  FILE* input = inputTooLong_ ? nullptr : OpenFile(inputName_, "rb");
+  if (inputTooLong_) {
+    Fail("Can't open file \"%s\"", inputName_);
+    return nullptr;
+  }
+  FILE* input = OpenFile(inputName_, "rb");
   if (!input) {
     FailWithReason("Can't open file \"%s\"", inputName_);
     return nullptr;
@@ -315,8 +323,11 @@ bool HTMLFile::Write(const char* name) {
   // new one is complete, whether the target is the input itself or another
   // file.
   std::string temp;
-  FILE* output = nullptr;
-  if (!outputTooLong_ && TemporaryBeside(outputName_, &temp)) output = CreateReplacement(temp.c_str(), "wb");
+  if (outputTooLong_ || !TemporaryBeside(outputName_, &temp)) {
+    fclose(input);
+    return Fail("Can't create file \"%s\"", outputName_);
+  }
+  FILE* output = CreateReplacement(temp.c_str(), "wb");
   if (!output) {
     FailWithReason("Can't create file \"%s\"", outputName_);
     fclose(input);
@@ -340,8 +351,16 @@ bool HTMLFile::WriteTemporary(FILE* input, FILE* output) {
     writer.Scan();
     writer.Finish();
   }
+  // A close that fails says why (a full disk shows there, as the buffered
+  // rest is written); a failed write whose close went through no longer
+  // knows its reason, and no older one is shown for it.
   bool writeFailed = ferror(output) != 0;
-  if (fclose(output) != 0 || writeFailed) Fail("Error writing file \"%s\"", outputName_);
+  if (fclose(output) != 0) {
+    NoteStreamFailure();
+    FailWithReason("Error writing file \"%s\"", outputName_);
+  } else if (writeFailed) {
+    Fail("Error writing file \"%s\"", outputName_);
+  }
   bool readFailed = ferror(input) != 0;
   if (fclose(input) != 0 || readFailed) Fail("Error reading file \"%s\"", inputName_);
   return errorText_[0] == 0;

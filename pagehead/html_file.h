@@ -99,6 +99,9 @@ class HTMLFile {
   // Why the system refused the file where a file operation failed (its
   // LastErrorText then); empty for the page's own faults and after success.
   const char* SystemReason() const { return systemReason_.c_str(); }
+  // ErrorText with the reason, when known, on a line of its own below: the
+  // text of a message box.
+  std::string ErrorMessage() const;
   // The characters `field` may hold on this page: its Limit, or the
   // length the page held it with when that is more.
   size_t LimitOf(HeadField field) const;

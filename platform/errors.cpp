@@ -98,3 +98,7 @@ void SetErrno(int error) {
 const char* LastErrorText() { return lastError.text.c_str(); }
 
 long LastErrorCode() { return lastError.code; }
+
+void NoteStreamFailure() { weft_host::SetErrno(errno != 0 ? errno : EIO); }
+
+void ClearLastError() { weft_host::SetError(0L); }

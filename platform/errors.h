@@ -24,3 +24,11 @@ const char* LastErrorText();
 // Its code: 0 when no failure is recorded; kErrorGenFailure for one that
 // has no closer code.
 long LastErrorCode();
+
+// For a write through a C stream (fwrite, fprintf, fputs, fflush, fclose)
+// that has just failed: records why as the last error, as the Windows
+// runtime's own writes leave it (a full disk, a refused write).
+void NoteStreamFailure();
+// Forgets the last error: for a failure whose reason is not known, so that
+// no older reason is shown for it.
+void ClearLastError();

@@ -76,7 +76,7 @@ class ScriptedDialog : public Dialog {
     for (const ControlSpec& control : spec.controls) {
       if (control.id < 0) continue;
       order_.push_back(control.id);
-      controls_[control.id] = Control{control, control.text ? control.text : "", {}, {}};
+      controls_[control.id] = Control{control, control.text ? control.text : "", 0, {}, {}};
     }
   }
   ~ScriptedDialog() override {

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/env.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "shared/paths.h"
 #include "shared/string.h"
@@ -52,7 +53,7 @@ void OpenLog(ReportCode firstCode) {
   logName = name;
   logStream = OpenFile(name, "a");
   if (!logStream) {
-    fprintf(stderr, "Error:  Can't open log file \"%s\".\n", name);
+    fprintf(stderr, "Error:  Can't open log file \"%s\".\n%s", name, ReasonLine().c_str());
     return;
   }
   if (firstCode != 0) WriteRunHeader(logStream);
@@ -101,6 +102,31 @@ int Report(ReportCode code, const char* format, ...) {
 }
 
 int ReportText(ReportCode code, const char* text) { return Report(code, "%s", text); }
+
+void ReportLines(ReportCode code, const std::string& lines) {
+  size_t start = 0;
+  while (start < lines.size()) {
+    size_t end = lines.find('\n', start);
+    end = end == std::string::npos ? lines.size() : end + 1;
+    Report(start == 0 ? code : 0, "%s", lines.substr(start, end - start).c_str());
+    start = end;
+  }
+}
+
+std::string ReasonLine() {
+  const char* reason = LastErrorText();
+  return *reason ? "        " + std::string(reason) + "\n" : "";
+}
+
+int ReportFailure(ReportCode code, const char* format, ...) {
+  std::string reason = ReasonLine();
+  va_list args;
+  va_start(args, format);
+  int written = VReport(code, format, args);
+  va_end(args);
+  ReportLines(0, reason);
+  return written;
+}
 
 // For the tests (testing/log_title.h): the programs keep the default title.
 void SetLogTitle(const char* text) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 // The first argument of every message: 0 continues the message before, 1000
 // is a warning, 2000 an error (one output was not made), 3000 a fatal error.
@@ -25,6 +26,20 @@ int Report(ReportCode code, const char* format, ...) __attribute__((format(print
 int VReport(ReportCode code, const char* format, va_list args);
 // Report(code, "%s", text).
 int ReportText(ReportCode code, const char* text);
+
+// Reports a message of several lines (each ending in a new line): the first
+// with `code`, each further one as a message of code 0, so that the log
+// indents it.
+void ReportLines(ReportCode code, const std::string& lines);
+
+// The line that explains the last failed system call (LastErrorText) under
+// a message, indented as an explaining sentence is; empty when the reason
+// is not known.
+std::string ReasonLine();
+// Reports a failure: the message, then the reason line as it was before
+// the message was reported (reporting may meet failures of its own, such as
+// the first message's look for the program's own file).
+int ReportFailure(ReportCode code, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Closes the log file, if open; later messages of this run are not logged.
 void CloseLog();

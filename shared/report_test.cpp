@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/files.h"
 #include "platform/filetime.h"
 #include "platform/testing/test_support.h"
 #include "shared/testing/log_title.h"
@@ -147,6 +148,7 @@ TEST_F(ReportTest, LogThatCannotBeOpenedCostsOneLine) {
   Report(1000, "Warning:  b\n");
   EXPECT_EQ(StopCapture(),
             "Error:  Can't open log file \"C:\\logs\".\n"
+            "        Access is denied.\n"
             "Warning:  a\n"
             "Warning:  b\n");
   EXPECT_EQ(MaxSeverity, 1);
@@ -218,3 +220,27 @@ TEST(SiteToolLog, RunHeaderNamesTheProgramWhereverItLies) {
         << c.program << "\n" << drive.Read("weft.log");
   }
 }
+
+namespace {
+
+// A failure is reported with the reason of the call that failed, below the
+// message and each line logged on its own: the first message's own lookups
+// (the program's file, for the log's title) do not take its place.
+TEST_F(ReportTest, FailuresAreReportedWithTheirReason) {
+  ASSERT_FALSE(DeleteFile("C:\\gone.txt"));
+  ReportFailure(2000, "Error:  Can't delete \"%s\".\n", "gone.txt");
+  ReportLines(1000, "Warning:  two\n        lines\n");
+  EXPECT_EQ(StopCapture(),
+            "Error:  Can't delete \"gone.txt\".\n"
+            "        The system cannot find the file specified.\n"
+            "Warning:  two\n"
+            "        lines\n");
+  EXPECT_EQ(AfterHeader(Log(), "weftshared_tests", "C:\\"),
+            "2000:  Error:  Can't delete \"gone.txt\".\n"
+            "               The system cannot find the file specified.\n"
+            "1000:  Warning:  two\n"
+            "               lines\n");
+  EXPECT_EQ(MaxSeverity, 2);
+}
+
+}  // namespace

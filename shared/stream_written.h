@@ -5,4 +5,9 @@
 #include <cstdio>
 
 // Flushes the stream; true when that and every write before it succeeded.
+// Otherwise the last error (LastErrorText) says why, where that is known.
 bool StreamWritten(FILE* stream);
+// Flushes and closes a stream that a file was written through; true when
+// every write and the close succeeded. Otherwise the last error says why,
+// where that is known.
+bool StreamClosed(FILE* stream);

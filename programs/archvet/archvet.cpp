@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/path_hints.h"
+#include "shared/arguments.h"
 #include "shared/backup_report.h"
 #include "shared/filter_errors.h"
 #include "shared/stream_written.h"
@@ -114,6 +116,9 @@ void PrintSingleLine(const BackupRun& run) {
 }
 
 int CheckBackups(int argc, char** argv) {
+  // 2, as for a report that was not written: a batch file that checks for
+  // 1 still backs up.
+  if (RefusedHostPath(argc, argv)) return 2;
   BackupRun run;
   TakeBackupArguments(argc, argv, &run);
   if (run.singleLine) {
@@ -128,6 +133,8 @@ int CheckBackups(int argc, char** argv) {
   if (run.logForm && !run.state.BackupNeeded()) return 0;
   if (run.state.categories[0].fileCount == 0) {
     fputs("No files were found.\n", stderr);
+    // A path on a drive of no map names nothing: say which drives there are.
+    for (int i = 1; i < argc; ++i) fputs(UnmappedDriveNote(argv[i]).c_str(), stderr);
     return 0;
   }
   BackupReport report = ComposeBackupReport(run, "   ", run.logForm);
@@ -137,7 +144,7 @@ int CheckBackups(int argc, char** argv) {
 }
 
 int RunBackupCheck(int argc, char** argv) {
-  if (argc > 1 && strcmp(argv[1], "/?") == 0) {
+  if ((argc > 1 && strcmp(argv[1], "/?") == 0) || IsHelpRequest(argc, argv)) {
     PrintLines(kHelpLines);
     return 0;
   }

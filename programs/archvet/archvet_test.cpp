@@ -10,6 +10,7 @@
 #include "platform/filetime.h"
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -17,30 +18,7 @@ const std::string kProgram = std::string(WEFT_BIN_DIR) + "/archvet";
 constexpr FileTime kTicksPerHour = 36000000000ULL;
 constexpr FileTime kTicksPerDay = 24 * kTicksPerHour;
 
-const char kHelp[] =
-    "Checks if one or more directories need to be backed up.  Scans each directory\n"
-    "and all its subdirectories for files that are not archived (archive attr set).\n"
-    "Reports the number of unarchived files and additional statistical information.\n"
-    "\n"
-    "ARCHVET [/C:size] [/L | /S] [/M:size] [/I:filespec [/I:filespec [...]]]\n"
-    "       [/U:filespec [/U:filespec [...]]] [path [path [path [...]]]]\n"
-    "\n"
-    " /C:size    Specifies the size of a disk allocation unit (cluster), in bytes.\n"
-    " /L         Formats the output in a multi-line format suitable for log files.\n"
-    "            If no files need backing up, no output will be generated.\n"
-    " /S         Formats the output in a single-line format suitable for log files.\n"
-    "            If no files need backing up, no output will be generated.\n"
-    "            Prints the column headings if no path parameters are specified.\n"
-    " /M:size    Specifies the minimum size of an \"important\" file, in bytes.\n"
-    " /I:fspec   Specifies a filespec which defines \"important\" files.\n"
-    "            Additional information will be printed for each important filespec.\n"
-    "            Type ARCHVET /! for additional information.\n"
-    " /U:fspec   Specifies a filespec which defines \"unimportant\" files.\n"
-    "            This negates the effect of the /I option for the specified files.\n"
-    "            Type ARCHVET /! for additional information.\n"
-    " path       The starting directory of the search tree (default = current).\n"
-    "\n"
-    "Returns exit code 0 if all files are backed up, or 1 if backup is needed.\n";
+const std::string kHelp = UsageText("archvet");
 
 const char kConfigHelp[] =
     "ARCHVET looks for a file called \"ARCHVET.INI\" in the directory of the first\n"
@@ -251,8 +229,16 @@ TEST_F(ArchvetTest, NoFilesFound) {
   ExpectRun({"empty"}, 0, "", "No files were found.\n");
   ExpectRun({"missing"}, 0, "", "No files were found.\n");
   ExpectRun({"/L", "empty"}, 0, "");
-  // A path on no drive is not the current directory.
-  ExpectRun({"Q:\\photos"}, 0, "", "No files were found.\n", "photos");
+  // A path on no drive is not the current directory; the message names the
+  // drives there are.
+  drive_.Write("photos/a.jpg", "x");
+  RunResult result = Run({"Q:\\photos"}, "photos");
+  EXPECT_EQ(result.err, "No files were found.\n"
+                        "        Drive Q: is not mapped: WEFTDRIVES maps C: to \"" + drive_.Host() + "\".\n"
+                        "        Map the drive to its host folder first, for example:\n"
+                        "            export WEFTDRIVES=\"C=" + drive_.Host() + ";Q=/path/to/folder\"\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.exitCode, 0);
 }
 
 TEST_F(ArchvetTest, EmptyFilesWithClustersHaveNoSlack) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/message_box.h"
+#include "shared/arguments.h"
 #include "shared/backup_report.h"
 
 namespace {
@@ -41,6 +42,12 @@ std::vector<std::string> SplitWindowCommandLine(const char* line) {
 }
 
 int CheckBackups(int argc, char** argv) {
+  if (const char* hostPath = FindHostPathArgument(argc, argv)) {
+    std::string text = HostPathRefusal(hostPath);
+    text.pop_back();  // a message box ends its text itself
+    ShowMessageBox(text.c_str(), "Error", kMbOk | kMbIconError);
+    return 2;
+  }
   BackupRun run;
   TakeBackupArguments(argc, argv, &run);
   if (!run.pathSeen) CheckCurrentDirectory(&run);

@@ -9,53 +9,11 @@
 #include "platform/registry.h"
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
-const char kUsage[] =
-    "ASSOCIATE, Version 2.07\n"
-    "Associates a command with a file name extension.\n"
-    "\n"
-    "ASSOCIATE [/L] {.ext|class}\n"
-    "ASSOCIATE [options] {.ext|class}[(filetype)] action=[command parameters]\xFD\n"
-    "ASSOCIATE [options] {.ext|class}[(filetype)] action:field=data\n"
-    "ASSOCIATE [options] {.ext|class}[(filetype)]:ORDER=action,action[,action[,...]]\n"
-    "ASSOCIATE [options] {.ext|class}[(filetype)]:ICON=[iconfile,number]\xFD\n"
-    "ASSOCIATE [options] .ext:NEWCMD=command parameters\n"
-    "ASSOCIATE [options] .ext:NEWFILE=filename\n"
-    "ASSOCIATE [options] .ext:NEWNULL\n"
-    "ASSOCIATE [options] .ext=[{.ext|class}]\xFD\n"
-    "ASSOCIATE [options] class=   \xFD\n"
-    "ASSOCIATE [options] /F cmdfile\n"
-    "\n"
-    "Notes:        \xFD = deletes the item if nothing follows the equals sign (=).\n"
-    " /L           Print lots of information on the registered file type.\n"
-    " ext          File name extension.\n"
-    " class        Class name.\n"
-    " filetype     A description of the file type.  This is only required if a new\n"
-    "              file type is being created.\n"
-    " action       The text that will appear in the context menu for this file type.\n"
-    " command      The command that will be executed when the menu item is selected.\n"
-    " parameters   The command parameters.  Use \"%1\" to represent the file name.\n"
-    " field        One of the following DDE fields:\n"
-    "                ddemsg = DDE message\n"
-    "                ddeapp = DDE application\n"
-    "                ddetop = DDE topic\n"
-    "                dderun = DDE message if the application is not running\n"
-    " iconfile     The file which contains the icon.\n"
-    " number       The number of the icon in the file.\n"
-    " filename     Name of a file in the \"C:\\WINDOWS\\ShellNew\" directory.\n"
-    " cmdfile      Read the command line parameters from this file (except options).\n"
-    " options:\n"
-    "  /P          Print registry changes, but don't actually make the changes.\n"
-    "  /Q          Quiet mode -- don't display informational messages.\n"
-    "  /V          Verbose mode.\n"
-    "\n"
-    "Notation:     [] = optional, {a|b} = either a or b, lowercase = variable.\n"
-    "\n"
-    "Associating a command with an action deletes the DDE commands of that action,\n"
-    "so the DDE associations of an action must follow its command association\n"
-    "(in a command file, on later lines).\n";
+const std::string kUsage = UsageText("associate");
 
 class AssociateProgram : public ::testing::Test {
  protected:
@@ -97,7 +55,7 @@ TEST_F(AssociateProgram, UsageAndMissingCommand) {
   struct Case {
     std::vector<std::string> args;
     int exitCode;
-    const char* out;
+    std::string out;
   } cases[] = {
       {{}, 0, kUsage},
       {{"/?"}, 0, kUsage},

@@ -7,17 +7,14 @@
 
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 // The program built beside these tests.
 const std::string kProgram = std::string(WEFT_BIN_DIR) + "/cat2tag";
 
-const char kHelp[] =
-    "CAT2TAG, Index Database to Keyword Database converter, Version 1.01\n\n"
-    "This filter utility converts an index database to a keyword database.\n"
-    "Input comes from stdin, and output goes to stdout.\n\n"
-    "Usage:  CAT2TAG\n";
+const std::string kHelp = UsageText("cat2tag");
 
 std::string Record(const std::string& path, const std::string& keywords) {
   return "Title\t" + path + "\tDescription\t" + keywords + "\tinfo\tthumbs\\t.jpg:1,2\t50\t0\t0002";

@@ -1,5 +1,6 @@
 // Renaming slide images, with their slide pages and text files, after the
 // image's last-write date.
+#include "platform/path_hints.h"
 #include "programs/dateren/date_rename.h"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ bool ReadWriteDate(const char* path, DosDate* date) {
   FILE* file = OpenFile(path, "rb");
   if (!file) {
     fprintf(stderr, "Can't open file \"%s\".\n", path);
+    fputs(UnmappedDriveNote(path).c_str(), stderr);
     return false;
   }
   FileTime written = 0;

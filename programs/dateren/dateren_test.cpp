@@ -8,19 +8,13 @@
 #include "platform/filetime.h"
 #include "platform/testing/test_support.h"
 #include "programs/dateren/testing/noon_of.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 using Files = std::vector<std::string>;
 
-const char kHelp[] =
-    "Adds the file creation date to the end of a slide image file name in order\n"
-    "to make the file name unique (\"basename.ext\" becomes \"basename(yymmdd).ext\").\n"
-    "Also renames corresponding .htm or .txt files to match the image file rename.\n"
-    "If the base file name has a \"-#\" suffix (# is a digit), it will be removed.\n"
-    "Will not rename files that already have dates in the file name.\n\n"
-    "Usage:  DATEREN filespec [filespec [filespec]]\n\n"
-    " filespec    Image file name (wildcards are allowed).\n";
+const std::string kHelp = UsageText("dateren");
 
 class DaterenTest : public ::testing::Test {
  protected:

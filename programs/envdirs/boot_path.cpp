@@ -9,6 +9,10 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/names.h"
+#include "platform/path_hints.h"
+#include "shared/arguments.h"
+#include "shared/report.h"
+#include "shared/stream_written.h"
 #include "shared/string.h"
 
 namespace {
@@ -68,21 +72,29 @@ bool HasPathElement(FILE* input, const BootDirectory& directory) {
   return false;
 }
 
+const char kLastStepFailed[] = "Unable to rename \"C:\\AUTOEXEC.$$$\" to \"C:\\AUTOEXEC.BAT\".\n";
+const char kWriteFailed[] = "Error writing to file \"C:\\AUTOEXEC.$$$\".\n";
+
+// Reports a step that failed, with the system's reason below.
+bool Failed(const char* message) {
+  fputs(message, stderr);
+  fputs(ReasonLine().c_str(), stderr);
+  return false;
+}
+
 // Saves the old boot file as AUTOEXEC.OLD and puts the new one in its place.
-// The boot file itself is replaced in one step, so it is never missing.
+// The boot file itself is replaced in one step, so it is never missing. One
+// that cannot be replaced (read-only) is found before the old backup is
+// touched: a run that fails leaves both as they were.
 bool ReplaceBootFile() {
+  if (!IsReplaceable(kBootFile)) return Failed(kLastStepFailed);
   if (PathExists(kOldFile) && !DeleteFile(kOldFile)) {
-    fprintf(stderr, "Unable to delete file \"C:\\AUTOEXEC.OLD\".\n");
-    return false;
+    return Failed("Unable to delete file \"C:\\AUTOEXEC.OLD\".\n");
   }
   if (PathExists(kBootFile) && !CopyFile(kBootFile, kOldFile, true)) {
-    fprintf(stderr, "Unable to rename \"C:\\AUTOEXEC.BAT\" to \"C:\\AUTOEXEC.OLD\".\n");
-    return false;
+    return Failed("Unable to rename \"C:\\AUTOEXEC.BAT\" to \"C:\\AUTOEXEC.OLD\".\n");
   }
-  if (!ReplaceFile(kTempFile, kBootFile)) {
-    fprintf(stderr, "Unable to rename \"C:\\AUTOEXEC.$$$\" to \"C:\\AUTOEXEC.BAT\".\n");
-    return false;
-  }
+  if (!ReplaceFile(kTempFile, kBootFile)) return Failed(kLastStepFailed);
   return true;
 }
 
@@ -215,22 +227,29 @@ bool UpdateAutoexec(const char* directory, bool remove) {
   }
   FILE* output = CreateReplacement(kTempFile, "w");
   if (!output) {
+    Failed(kWriteFailed);
     if (input) fclose(input);
-    fprintf(stderr, "Error writing to file \"C:\\AUTOEXEC.$$$\".\n");
     return false;
   }
   bool writeError = false;
   bool changed = remove ? RemovePathElement(output, target, input, &writeError)
                         : PrependPathElement(output, target, input, &writeError);
   if (input) fclose(input);
-  if (fclose(output) != 0) writeError = true;
-  if (writeError) fprintf(stderr, "Error writing to file \"C:\\AUTOEXEC.$$$\".\n");
+  // The reason is the system's only when the file itself failed to close.
+  bool closed = StreamClosed(output);
+  std::string reason = closed ? "" : ReasonLine();
+  if (!closed) writeError = true;
+  if (writeError) fprintf(stderr, "%s%s", kWriteFailed, reason.c_str());
   bool modified = changed && !writeError && ReplaceBootFile();
   if (!modified) DiscardReplacement(kTempFile);
   return modified;
 }
 
 int EditBootPath(int argc, char** argv) {
+  if (RefusedHostPath(argc, argv)) {
+    fputs("Your AUTOEXEC.BAT file was not modified.\n", stdout);
+    return 1;
+  }
   char directory[kMaxPath + 1] = "";
   bool remove = false, usage = false, unnamed = false;
   for (int i = 1; i < argc; ++i) {
@@ -251,6 +270,7 @@ int EditBootPath(int argc, char** argv) {
     return 0;
   }
   if (unnamed || !UpdateAutoexec(directory, remove)) {
+    fputs(UnmappedDriveNote(directory).c_str(), stderr);
     fputs("Your AUTOEXEC.BAT file was not modified.\n", stdout);
     return 1;
   }

@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
-const char kUsage[] =
-    "Prepends or removes a path to the PATH in the \"C:AUTOEXEC.BAT\" file.\n"
-    "Renames the old \"AUTOEXEC.BAT\" file to \"AUTOEXEC.OLD\".\n\n"
-    "ENVDIRS [/D] /C       Adds or deletes the current working directory to PATH\n"
-    "ENVDIRS [/D] /E       Adds or deletes the directory of ENVDIRS.EXE to PATH\n"
-    "ENVDIRS [/D] path     Adds or deletes the specified \"path\" to PATH\n\n"
-    " /D = delete the path\n\n"
-    "Exit code = 0 if \"AUTOEXEC.BAT\" was modified, >0 if not modified.\n";
+const std::string kUsage = UsageText("envdirs");
 
 const char kModified[] =
     "Your DOS path has been modified in file C:AUTOEXEC.BAT.\n"
@@ -157,21 +151,32 @@ TEST_F(Envdirs, CurrentAndProgramDirectories) {
   EXPECT_EQ(1, result.exitCode);
 }
 
-TEST_F(Envdirs, AFailedReplacementKeepsTheBootFile) {
+// A boot file or backup that cannot be replaced (read-only) leaves both as
+// they were, and the message says why.
+TEST_F(Envdirs, AFailedReplacementKeepsTheBootFileAndItsBackup) {
+  const char kDenied[] = "        Access is denied.\n";
   drive.Write("AUTOEXEC.BAT", "PATH C:\\DOS\n");
   chmod(drive.Host("AUTOEXEC.BAT").c_str(), 0444);
   RunResult result = Run({"C:\\TOOLS"});
   EXPECT_EQ(kNotModified, result.out);
-  EXPECT_EQ("Unable to rename \"C:\\AUTOEXEC.$$$\" to \"C:\\AUTOEXEC.BAT\".\n", result.err);
+  EXPECT_EQ(std::string("Unable to rename \"C:\\AUTOEXEC.$$$\" to \"C:\\AUTOEXEC.BAT\".\n") + kDenied, result.err);
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("PATH C:\\DOS\n", File("AUTOEXEC.BAT"));
+  EXPECT_EQ(kMissing, File("AUTOEXEC.OLD"));
   EXPECT_FALSE(drive.Exists("AUTOEXEC.$$$"));
+
+  // An older backup stays as it was.
+  drive.Write("AUTOEXEC.OLD", "old backup\n");
+  result = Run({"C:\\TOOLS"});
+  EXPECT_EQ(kNotModified, result.out);
+  EXPECT_EQ(1, result.exitCode);
+  EXPECT_EQ("old backup\n", File("AUTOEXEC.OLD"));
+  EXPECT_EQ((std::vector<std::string>{"AUTOEXEC.BAT", "AUTOEXEC.OLD"}), drive.Files(""));
   chmod(drive.Host("AUTOEXEC.BAT").c_str(), 0644);
 
-  drive.Write("AUTOEXEC.OLD", "old backup\n");
   chmod(drive.Host("AUTOEXEC.OLD").c_str(), 0444);
   result = Run({"C:\\TOOLS"});
-  EXPECT_EQ("Unable to delete file \"C:\\AUTOEXEC.OLD\".\n", result.err);
+  EXPECT_EQ(std::string("Unable to delete file \"C:\\AUTOEXEC.OLD\".\n") + kDenied, result.err);
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("PATH C:\\DOS\n", File("AUTOEXEC.BAT"));
   EXPECT_EQ("old backup\n", File("AUTOEXEC.OLD"));

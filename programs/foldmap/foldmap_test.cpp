@@ -12,6 +12,7 @@
 #include "platform/filetime.h"
 #include "platform/testing/test_support.h"
 #include "programs/foldmap/tree_update.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -184,11 +185,7 @@ TEST_F(Foldmap, AnyOtherArgumentShowsHelp) {
   for (const char* arg : {"/?", "/AB", "x"}) {
     RunResult result = Run({arg});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.substr(0, 23), "FOLDMAP, Version 1.04\n\n");
-    EXPECT_NE(result.out.find("Usage:  FOLDMAP [/A]\n\n /A   Always executes"), std::string::npos);
-    std::string last = "directories needed to be updated, of 2 if an unrecoverable error occurred.\n";
-    ASSERT_GT(result.out.size(), last.size());
-    EXPECT_EQ(result.out.substr(result.out.size() - last.size()), last);
+    EXPECT_EQ(result.out, UsageText("foldmap")) << arg;
     EXPECT_EQ(result.err, "");
   }
 }

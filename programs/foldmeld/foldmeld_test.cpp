@@ -9,19 +9,13 @@
 #include "platform/attributes.h"
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 using Files = std::vector<std::string>;
 
-const char kUsage[] =
-    "FOLDMELD, Version 1.20\n"
-    "Usage:  FOLDMELD [/C | /M] [/B] sourcepath destpath\n"
-    "/C            Copy files from sourcepath to destpath.\n"
-    "/M            Move files from sourcepath to destpath.\n"
-    "/B            Make a batch file named \"FOLDMEL1.BAT\" (don't execute).\n"
-    "sourcepath    Path to the source directory.\n"
-    "destpath      Path to the destination directory.\n";
+const std::string kUsage = UsageText("foldmeld");
 
 const std::string kRule = std::string(79, '-') + "\n";
 
@@ -219,7 +213,7 @@ TEST_F(FoldmeldTest, BatchFileThatCannotBeWrittenIsAnErrorAndGoes) {
                                              {"/b", "/m", "src", "dst"});
   EXPECT_EQ(1, r.exitCode);
   EXPECT_EQ("", r.out);
-  EXPECT_EQ("Error writing to file \"FOLDMEL1.BAT\".\n", r.err);
+  EXPECT_EQ("Error writing to file \"FOLDMEL1.BAT\".\n        File too large\n", r.err);
   EXPECT_FALSE(drive.Exists("FOLDMEL1.BAT"));
   EXPECT_EQ(7u, drive.Files("src").size());
 }
@@ -314,7 +308,7 @@ TEST_F(FoldmeldTest, FailuresEndWithCode1) {
   drive.MakeDir("FOLDMEL1.BAT");
   r = Run({"/B", "/C", "src", "dst"});
   EXPECT_EQ(1, r.exitCode);
-  EXPECT_EQ("Can't create file \"FOLDMEL1.BAT\".\n", r.err);
+  EXPECT_EQ("Can't create file \"FOLDMEL1.BAT\".\n        Access is denied.\n", r.err);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tree merge: command line, questions, the depth-first walk and the
 // actions, each carried out directly (with a transfer log) or written as one
 // line of the batch file.
+#include "platform/path_hints.h"
 #include "programs/foldmeld/tree_merge.h"
 
 #include <cinttypes>
@@ -15,8 +16,11 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/walk_guard.h"
+#include "shared/arguments.h"
 #include "shared/chars.h"
 #include "shared/paths.h"
+#include "shared/report.h"
+#include "shared/stream_written.h"
 #include "shared/string.h"
 
 namespace {
@@ -43,11 +47,12 @@ bool FinishBatchFile() {
   if (run.batchFile == nullptr) return true;
   // A write that failed is told apart from a file that could not be put in
   // place; either way no half batch file is left under the batch file's name.
-  bool written = std::fflush(run.batchFile) == 0 && !std::ferror(run.batchFile);
+  bool written = StreamWritten(run.batchFile);
   bool done = CommitReplacement(run.batchFile, written, kBatchTemp, kBatchName);
   run.batchFile = nullptr;
   if (!done) {
     std::fprintf(stderr, written ? "Can't create file \"%s\".\n" : "Error writing to file \"%s\".\n", kBatchName);
+    std::fputs(ReasonLine().c_str(), stderr);
   }
   return done;
 }
@@ -416,6 +421,7 @@ bool CheckPaths(const CommandLine& line, std::string* source, std::string* desti
   const char* bad = source->empty() ? line.sourceArg : destination->empty() ? line.destArg : nullptr;
   if (bad != nullptr) {
     std::fprintf(stderr, "\nError:  Invalid path \"%s\".\n", bad);
+    std::fputs(UnmappedDriveNote(bad).c_str(), stderr);
     return false;
   }
   if (!DirExists(source->c_str())) {
@@ -489,6 +495,7 @@ bool DirectoryIterator::Next(FindData* data) {
 }
 
 int MergeTrees(int argc, char** argv) {
+  if (RefusedHostPath(argc, argv)) return 1;
   CommandLine line = ParseCommandLine(argc, argv);
   if (line.usage) {
     PrintUsage();
@@ -508,6 +515,7 @@ int MergeTrees(int argc, char** argv) {
     if (IsReplaceable(kBatchName)) run.batchFile = CreateReplacement(kBatchTemp, "wt");
     if (run.batchFile == nullptr) {
       std::fprintf(stderr, "Can't create file \"%s\".\n", kBatchName);
+      std::fputs(ReasonLine().c_str(), stderr);
       return 1;
     }
   }

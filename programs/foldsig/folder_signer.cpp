@@ -9,6 +9,8 @@
 #include "platform/listing.h"
 #include "platform/names.h"
 #include "shared/folder_signature.h"
+#include "shared/report.h"
+#include "shared/stream_written.h"
 
 namespace {
 
@@ -46,8 +48,10 @@ Listing ListFolder() {
   return listing;
 }
 
+// The message, with the system's reason on a line of its own below.
 int Fail(const char* format, const std::string& name) {
   fprintf(stderr, format, name.c_str());
+  fputs(ReasonLine().c_str(), stderr);
   return 2;
 }
 
@@ -58,7 +62,7 @@ int WriteSignature(const Listing& listing, const std::string& name) {
     if (!DeleteFile(old.c_str())) return Fail("FOLDSIG Error:  Can't delete \"%s\".\n", old);
   }
   FILE* file = OpenFile(name.c_str(), "wb");
-  if (!file || fclose(file) != 0) return Fail("FOLDSIG Error:  Can't create \"%s\".\n", name);
+  if (!file || !StreamClosed(file)) return Fail("FOLDSIG Error:  Can't create \"%s\".\n", name);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/testing/test_support.h"
 #include "programs/foldsig/folder_signer.h"
 #include "shared/folder_signature.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(Foldsig, FailuresAndHelp) {
   drive_.Write("a/00000000._M1", "");
   chmod(drive_.Host("a/00000000._M1").c_str(), 0444);
   RunResult result = Run("foldsig", "a");
-  EXPECT_EQ(result.err, "FOLDSIG Error:  Can't delete \"00000000._M1\".\n");
+  EXPECT_EQ(result.err, "FOLDSIG Error:  Can't delete \"00000000._M1\".\n        Access is denied.\n");
   EXPECT_EQ(result.exitCode, 2);
   RunOptions options;
   options.cwd = "/";
@@ -110,7 +111,7 @@ TEST_F(Foldsig, FailuresAndHelp) {
   for (const char* arg : {"/?", "x"}) {
     result = Run("foldsig", "", {arg});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.substr(0, 49), "FOLDSIG, Tessarin Folder Signature, Version 1.00\n");
+    EXPECT_EQ(result.out, UsageText("foldsig")) << arg;
   }
 }
 

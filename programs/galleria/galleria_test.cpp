@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "GALLERIA, Tessarin Index Builder, Version 2.10\n"
-    "\n"
-    "Builds an HTML index file.\n"
-    "The build parameters are read from the standard configuration files.\n"
-    "Read the Tessarin documentation for more information.\n"
-    "\n"
-    "GALLERIA [/D]\n"
-    "\n"
-    "  /D  Include directories without indexes\n";
+const std::string kUsage = UsageText("galleria");
 
 constexpr const char* kInvalid = "Error:  Invalid configuration.\n";
 constexpr const char* kSequenceDetail = "  \"index=sequence\" must be used with \"slides=window\"\n";

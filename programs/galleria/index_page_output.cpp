@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "programs/galleria/index_run.h"
 #include "shared/entry_factory.h"
@@ -30,7 +31,7 @@ FILE* OpenIndexOutput(Entry** pageEntry) {
   }
   FILE* stream = CreateReplacement(kNewIndex, "w");
   if (!stream) {
-    ReportText(3000, "Error:  Can't create the new index file (\"index.new\").\n");
+    ReportFailure(3000, "Error:  Can't create the new index file (\"index.new\").\n");
     Abandon();
   }
   return stream;
@@ -50,19 +51,20 @@ int CommitIndexOutput(FILE* stream, const char* name) {
     return 0;
   }
   if (!name) name = "index.htm";
-  bool closed = fclose(stream) == 0;
-  if (!closed || OutputError) {
-    ReportText(3000, "Error:  Can't write to the new index file (\"index.new\").\n");
+  // A write that failed before the close leaves no reason that is known.
+  if (!StreamClosed(stream) || OutputError) {
+    if (OutputError) ClearLastError();
+    ReportFailure(3000, "Error:  Can't write to the new index file (\"index.new\").\n");
     return Abandon();
   }
   // The new page takes the old one's place in one step: the old page is
   // never deleted before the new one is there.
   if (!IsReplaceable(name)) {
-    Report(3000, "Error:  Can't delete the old index file (\"%s\").\n", name);
+    ReportFailure(3000, "Error:  Can't delete the old index file (\"%s\").\n", name);
     return Abandon();
   }
   if (!ReplaceFile(kNewIndex, name)) {
-    Report(3000, "Error:  Can't rename the new index file to \"%s\".\n", name);
+    ReportFailure(3000, "Error:  Can't rename the new index file to \"%s\".\n", name);
     ReportText(0, "        The new index file is named \"index.new\".\n");
     return 2;
   }

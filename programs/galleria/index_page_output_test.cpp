@@ -111,6 +111,7 @@ TEST_F(IndexOutputTest, ReadOnlyOldPageIsNotReplaced) {
   EXPECT_EQ(CommitIndexOutput(out), 1);
   EXPECT_EQ(GetCapturedStderr(),
             "Error:  Can't delete the old index file (\"index.htm\").\n"
+            "        Access is denied.\n"
             "        Program aborted -- no changes were made.\n");
   EXPECT_EQ(drive.Read("site/index.htm"), kOldPage);
   EXPECT_FALSE(drive.Exists("site/index.new"));
@@ -123,6 +124,7 @@ TEST_F(IndexOutputTest, FailedRenameLeavesTheNewPageAsIndexNew) {
   EXPECT_EQ(CommitIndexOutput(out, "nowhere\\index.htm"), 2);
   EXPECT_EQ(GetCapturedStderr(),
             "Error:  Can't rename the new index file to \"nowhere\\index.htm\".\n"
+            "        The system cannot find the file specified.\n"
             "        The new index file is named \"index.new\".\n");
   EXPECT_EQ(drive.Read("site/index.new"), "new page\n");
   EXPECT_EQ(MaxSeverity, 3);
@@ -134,6 +136,7 @@ TEST_F(IndexOutputTest, UncreatableIndexNewIsReported) {
   EXPECT_EQ(OpenIndexOutput(&pageEntry), nullptr);
   EXPECT_EQ(GetCapturedStderr(),
             "Error:  Can't create the new index file (\"index.new\").\n"
+            "        The process cannot access the file because it is being used by another process.\n"
             "        Program aborted -- no changes were made.\n");
   EXPECT_NE(pageEntry, nullptr);
   EXPECT_EQ(MaxSeverity, 3);

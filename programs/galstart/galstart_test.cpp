@@ -53,18 +53,24 @@ TEST(Galstart, ReplacesThePlaceholderByTheBatchFile) {
   }
 }
 
+const char kNoSwitch[] =
+    "Error\nRequired command line switch is missing\n"
+    "The first argument is the switch: \"/\" and the command to write into\n"
+    "\"refolio.bat\", such as \"/galleria & foldsig\".\n";
+
 TEST(Galstart, Errors) {
   struct Case {
     std::vector<std::string> args;
     const char* err;
   } cases[] = {
-      {{}, "Error\nRequired command line switch is missing\n"},
-      {{"/"}, "Error\nRequired command line switch is missing\n"},
-      {{"galleria", "New.txt"}, "Error\nRequired command line switch is missing\n"},
+      {{}, kNoSwitch},
+      {{"/"}, kNoSwitch},
+      {{"galleria", "New.txt"}, kNoSwitch},
       {{"/galleria"}, "Error\nRequired command line file path is missing\n"},
       {{"/galleria", ""}, "Error\nRequired command line file path is missing\n"},
       {{"/galleria", "", ""}, "Error\nRequired command line file path is missing\n"},
-      {{"/galleria", "C:\\nowhere\\New.txt"}, "Error\nCan't create file \"C:\\nowhere\\refolio.bat\"\n"},
+      {{"/galleria", "C:\\nowhere\\New.txt"},
+       "Error\nCan't create file \"C:\\nowhere\\refolio.bat\"\nThe system cannot find the file specified.\n"},
   };
   for (const Case& c : cases) {
     TempDrive drive;
@@ -87,7 +93,7 @@ TEST(Galstart, ThePlaceholderStaysWhenTheBatchCannotBeWritten) {
   chmod(drive.Host("site/refolio.bat").c_str(), 0444);
   RunResult result = RunGalstart({"/galleria", "C:\\site\\New.txt"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "Error\nCan't create file \"C:\\site\\refolio.bat\"\n");
+  EXPECT_EQ(result.err, "Error\nCan't create file \"C:\\site\\refolio.bat\"\nAccess is denied.\n");
   EXPECT_EQ(drive.Files(), (Files{"site/New.txt", "site/refolio.bat"}));
   EXPECT_EQ(drive.Read("site/refolio.bat"), "@old\n");
 

@@ -8,9 +8,11 @@
 
 #include "platform/ascii_case.h"
 #include "platform/drives.h"
+#include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "shared/stream_written.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ bool WriteBatch(const std::string& batchName, const char* command) {
   FILE* file = CreateReplacement(temp.c_str(), "w");
   if (!file) return false;
   bool written = fprintf(file, "@%s\n", command) >= 0;
+  written = StreamWritten(file) && written;
   return CommitReplacement(file, written, temp.c_str(), batchName.c_str());
 }
 
@@ -59,7 +62,9 @@ bool SamePath(const std::string& a, const char* b) {
 
 int WriteRebuildBatch(int argc, char** argv) {
   if (argc < 2 || argv[1][0] != '/' || argv[1][1] == '\0') {
-    return ShowError("Required command line switch is missing");
+    return ShowError("Required command line switch is missing\n"
+                     "The first argument is the switch: \"/\" and the command to write into\n"
+                     "\"refolio.bat\", such as \"/galleria & foldsig\".");
   }
   const char* command = argv[1] + 1;
   const char* path = argc > 2 ? argv[2] : "";
@@ -70,7 +75,11 @@ int WriteRebuildBatch(int argc, char** argv) {
   if (batchName.size() >= kBatchNameSize) return ShowError("Can't create file \"%s\"", batchName.c_str());
   // The placeholder goes only once the batch file is in place, and never
   // when it is the batch file itself.
-  if (!WriteBatch(batchName, command)) return ShowError("Can't create file \"%s\"", batchName.c_str());
+  if (!WriteBatch(batchName, command)) {
+    // The system's reason, when known, on a line of its own.
+    const char* reason = LastErrorText();
+    return ShowError(*reason ? "Can't create file \"%s\"\n%s" : "Can't create file \"%s\"", batchName.c_str(), reason);
+  }
   if (!SamePath(batchName, path)) DeleteFile(path);
   return 0;
 }

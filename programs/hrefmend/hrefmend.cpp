@@ -9,8 +9,11 @@
 #include "platform/files.h"
 #include "programs/hrefmend/link_fixer.h"
 #include "programs/hrefmend/link_parser.h"
+#include "shared/arguments.h"
 #include "shared/index_db.h"
 #include "shared/paths.h"
+#include "shared/report.h"
+#include "shared/stream_written.h"
 #include "shared/string.h"
 
 namespace {
@@ -61,10 +64,12 @@ bool MatchLinks(LinkFixer* fixer) {
 // Returns 0 or the exit value of the failure; closes the page.
 int RewritePage(FILE* page, const char* name, LinkFixer* fixer) {
   std::string temp = ChangeExtensionString(name, ".$$$").Text();
-  FILE* out = CompareNoCase(temp.c_str(), name) == 0 ? nullptr : CreateReplacement(temp.c_str(), "wb");
+  bool sameName = CompareNoCase(temp.c_str(), name) == 0;
+  FILE* out = sameName ? nullptr : CreateReplacement(temp.c_str(), "wb");
   if (!out) {
+    std::string reason = sameName ? "" : ReasonLine();
     fclose(page);
-    return Fail("Error:  Can't create output file \"%s\".\n", temp.c_str());
+    return Fail("Error:  Can't create output file \"%s\".\n%s", temp.c_str(), reason.c_str());
   }
   rewind(page);
   Parser parser(page, out, fixer);
@@ -72,11 +77,12 @@ int RewritePage(FILE* page, const char* name, LinkFixer* fixer) {
   bool readFailed = ferror(page) != 0;
   fclose(page);
   bool writeFailed = parser.WriteFailed();
-  if (fclose(out) != 0) writeFailed = true;
+  if (!StreamClosed(out)) writeFailed = true;
   if (writeFailed || readFailed) {
+    std::string reason = ReasonLine();
     DiscardReplacement(temp.c_str());
     if (readFailed) return Fail("Error:  Can't read file \"%s\".\n", name);
-    return Fail("Error:  Can't write to output file.\n");
+    return Fail("Error:  Can't write to output file.\n%s", reason.c_str());
   }
   if (GetAttributes(name) & kAttrReadOnly) {
     DiscardReplacement(temp.c_str());
@@ -84,6 +90,7 @@ int RewritePage(FILE* page, const char* name, LinkFixer* fixer) {
   }
   if (!ReplaceFile(temp.c_str(), name)) {
     fprintf(stderr, "Error:  Can't rename file \"%s\" to \"%s\".\n", temp.c_str(), name);
+    fputs(ReasonLine().c_str(), stderr);
     fprintf(stderr, "        Output file is \"%s\".\n", temp.c_str());
     return kExitRenameFailed;
   }
@@ -93,7 +100,10 @@ int RewritePage(FILE* page, const char* name, LinkFixer* fixer) {
 // Repairs the links of the page `name` in the current directory and reports
 // them; returns the exit code.
 int FixPageLinks(const char* name) {
-  if (strpbrk(name, "\\/:")) return Fail("Command line error:  Path names are not currently supported.\n");
+  if (strpbrk(name, "\\/:")) {
+    return Fail("Command line error:  Path names are not currently supported.\n"
+                "        Run HREFMEND in the folder of the file, with its name alone.\n");
+  }
   FILE* page = OpenFile(name, "rb");
   if (!page) return Fail("Error:  Can't open file \"%s\".\n", name);
   LinkFixer fixer;
@@ -120,6 +130,8 @@ int FixPageLinks(const char* name) {
 }  // namespace
 
 int RunLinkFixer(int argc, char** argv) {
+  // A page named by its host path is a path name, not an option.
+  if (argc > 1 && IsHostPathArgument(argv[1])) return FixPageLinks(argv[1]);
   if (argc < 2 || argv[1][0] == '-' || argv[1][0] == '/') {
     for (const char* line : kHelp) puts(line);
     return 0;

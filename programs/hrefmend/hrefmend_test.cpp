@@ -10,31 +10,13 @@
 #include "platform/files.h"
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 const std::string kProgram = std::string(WEFT_BIN_DIR) + "/hrefmend";
 
-const char kHelp[] =
-    "HREFMEND, HTML Link Fixer, Version 1.01\n\n"
-    "Fixes broken relative local anchor links in an HTML file.\n\n"
-    "Usage:  HREFMEND filename\n\n"
-    "filename    The name of the HTML file to be fixed.\n\n"
-    "Only links contained within <A> and <AREA> tags are checked and fixed.\n"
-    "Global and absolute local links are not checked.\n"
-    "The file is not modified unless it has at least one fixable link.\n\n"
-    "An index database file (\"index.db\") must be located in a parent directory.\n"
-    "The index database must contain the correct path for each broken link.\n"
-    "The index database can be built using the PAGEBASE utility.\n\n"
-    "A broken link is resolved by finding a link with the same file name in the\n"
-    "index database.  If more than one link with the same file name is found, then\n"
-    "the path name is used to find the closest match.  If more than one match is\n"
-    "found (or if no match is found), then the link is not fixed.\n\n"
-    "Exit Codes:\n"
-    "  0 = success, all broken links were fixed\n"
-    "  1 = one or more broken links could not be fixed\n"
-    "  2 = an unrecoverable error occurred\n"
-    "  3 = output file could not be renamed, user intervention required\n";
+const std::string kHelp = UsageText("hrefmend");
 
 const char kNoChanges[] = "No changes were made to the file.\n";
 
@@ -81,14 +63,18 @@ TEST_F(HrefmendTest, HelpWithoutAFileName) {
   }
 }
 
+const char kPathNames[] =
+    "Command line error:  Path names are not currently supported.\n"
+    "        Run HREFMEND in the folder of the file, with its name alone.\n";
+
 TEST_F(HrefmendTest, CommandLineErrors) {
   struct Case {
     const char* name;
     const char* err;
   } cases[] = {
-      {"sub\\page.htm", "Command line error:  Path names are not currently supported.\n"},
-      {"sub/page.htm", "Command line error:  Path names are not currently supported.\n"},
-      {"C:page.htm", "Command line error:  Path names are not currently supported.\n"},
+      {"sub\\page.htm", kPathNames},
+      {"sub/page.htm", kPathNames},
+      {"C:page.htm", kPathNames},
       {"nope.htm", "Error:  Can't open file \"nope.htm\".\n"},
       {"sub", "Error:  Can't open file \"sub\".\n"},
   };
@@ -318,7 +304,9 @@ TEST_F(HrefmendTest, PageThatCannotBeReplacedStaysAsItWas) {
   RunResult result = Run();
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Error:  Can't create output file \"page.$$$\".\n");
+  EXPECT_EQ(result.err,
+            "Error:  Can't create output file \"page.$$$\".\n"
+            "        The process cannot access the file because it is being used by another process.\n");
   EXPECT_EQ(PageText(), page);
 
   RemoveDir(drive_.Win("site\\pages\\page.$$$").c_str());

@@ -8,6 +8,7 @@
 #include "pagehead/html_file.h"
 #include "pagehead/page_name.h"
 #include "platform/drives.h"
+#include "platform/path_hints.h"
 #include "shared/chars.h"
 #include "shared/keywords.h"
 
@@ -236,6 +237,7 @@ int EditFileInformation(int argc, char** argv) {
   if (command.create) CreateMissingPage(pageName);
   if (!page.Read(pageName)) {
     fprintf(stderr, "Error:  %s.\n", page.ErrorText());
+    fputs(UnmappedDriveNote(fileName).c_str(), stderr);
     return 1;
   }
   std::string report;
@@ -246,6 +248,7 @@ int EditFileInformation(int argc, char** argv) {
   }
   if (!page.Write()) {
     fprintf(stderr, "Error:  %s.\n", page.ErrorText());
+    if (*page.SystemReason()) fprintf(stderr, "        %s\n", page.SystemReason());
     return 1;
   }
   // The change is reported once it is stored.

@@ -9,31 +9,11 @@
 #include "platform/testing/test_support.h"
 #include "shared/testing/long_heads.h"
 #include "programs/infoed/infoed.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
-const char kHelp[] =
-    "INFOED, HTML File Information Editor, Version 1.16.\n\n"
-    "INFOED [/C] filename [/T:title | /D:description | /S:sortorder | /F:forwardURL |\n"
-    "                     /K:keywordlist | /M:ops | /B:body]\n\n"
-    "  filename           The name of the file to be modified.  If the file is not\n"
-    "                     an HTML file, the corresponding HTML file will be changed.\n"
-    "  /C                 Create file if it doesn't exist.\n"
-    "  /T:title           Set title to \"title\".\n"
-    "  /D:description     Set description to \"description\".\n"
-    "  /S:sortorder       Set sort order to \"sortorder\".\n"
-    "  /F:forwardURL      Set forward URL to \"forwardURL\".\n"
-    "  /K:keywordlist     Set keyword list to \"keywordlist\" (comma seperated list).\n"
-    "  /M:ops             Modify keyword list using \"ops\" (comma seperated list).\n"
-    "  /B:body            Set body tag parameters to \"body\".  Use single quotes\n"
-    "                     (') where double quotes (\") are needed in \"body\" text.\n\n"
-    "Special operators may be used as in INFOEDW.EXE with the following\n"
-    "restrictions (imposed by the command line interpreter, COMMAND.COM):\n"
-    "1.  Text containing <, >, or | must appear in quotes.\n"
-    "    Example:  INFOED index.htm /D:\"> appended text\"\n"
-    "2.  Each occurence of % must be doubled (%%).\n"
-    "    Example:  INFOED index.htm /T:%%FILENAME%%\n\n"
-    "If no options are given, mode will be interactive.\n";
+const std::string kHelp = UsageText("infoed");
 
 const char kPage[] =
     "<HTML>\n<HEAD>\n<!-- made by hand -->\n<TITLE>Old &amp; gold</TITLE>\n"
@@ -266,7 +246,7 @@ TEST_F(InfoedTest, FailedWritesReportNoChange) {
   r = Run({"page.htm", "/T:New"});
   EXPECT_EQ(1, r.exitCode);
   EXPECT_EQ("", r.out);
-  EXPECT_EQ("Error:  Can't replace file \"page.htm\".\n", r.err);
+  EXPECT_EQ("Error:  Can't replace file \"page.htm\".\n        Access is denied.\n", r.err);
   EXPECT_EQ(kPage, drive.Read("page.htm"));
   EXPECT_EQ((std::vector<std::string>{"bare.htm", "page.htm"}), drive.Files());
   chmod(drive.Host("page.htm").c_str(), 0644);

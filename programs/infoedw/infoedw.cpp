@@ -79,9 +79,7 @@ void Save(Dialog& dialog) {
   if (!StoreChangedFields(dialog, edited)) return dialog.EndDialog(0);
   if (edited.Write()) return dialog.EndDialog(1);
   saveFailed = true;
-  std::string message = edited.ErrorText();
-  if (*edited.SystemReason()) message += std::string("\n") + edited.SystemReason();
-  dialog.MessageBox(message.c_str(), "File Write Error", kMbOk | kMbIconError);
+  dialog.MessageBox(edited.ErrorMessage().c_str(), "File Write Error", kMbOk | kMbIconError);
 }
 
 void EditInfoDialogProc(Dialog& dialog, const DialogEvent& event) {
@@ -114,7 +112,7 @@ int EditFileInformationDialog(int argc, char** argv) {
   bool created = false;
   CreateMissingPage(page.Text(), &created);
   if (!file.Read(page.Text())) {
-    ShowMessageBox(file.ErrorText(), "File Read Error", kMbOk | kMbIconError);
+    ShowMessageBox(file.ErrorMessage().c_str(), "File Read Error", kMbOk | kMbIconError);
     if (created) DeleteFile(page.Text());
     return 1;
   }

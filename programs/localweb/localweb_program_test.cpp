@@ -7,6 +7,7 @@
 #include "platform/testing/server_support.h"
 #include "platform/testing/test_support.h"
 #include "programs/localweb/testing/http_answers.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -266,11 +267,7 @@ TEST_F(LocalwebServer, PortInUseAndUsage) {
 
   RunResult usage = RunProgram("localweb", {"/?", "/P:1"}, options);
   EXPECT_EQ(usage.exitCode, 0);
-  const std::string start =
-      "LOCALWEB, Simple CGI Web Server, Version 1.05\n\nLOCALWEB [/B:size] [/C:file] [/D] [/G] "
-      "[/P:port]\n\n  /B:size  Sets";
-  EXPECT_EQ(usage.out.substr(0, start.size()), start);
-  EXPECT_NE(usage.out.find("\n  QUERY_STRING=data\n\n"), std::string::npos);
+  EXPECT_EQ(usage.out, UsageText("localweb"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "programs/localweb/request_loop.h"
 #include "programs/localweb/response_files.h"
 #include "programs/localweb/server_settings.h"
+#include "shared/arguments.h"
 #include "shared/chars.h"
 #include "shared/string.h"
 
@@ -257,7 +258,7 @@ std::string ReadSettings() {
 
 int RunWebServer(int argc, char** argv) {
   ParseOptions(argc, argv, &serverSettings);
-  if (serverSettings.usage) {
+  if (serverSettings.usage || IsHelpRequest(argc, argv)) {
     for (const char* item : kUsage) printf("%s\n", item);
     return 0;
   }

@@ -8,6 +8,8 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/listing.h"
+#include "platform/path_hints.h"
+#include "shared/arguments.h"
 #include "shared/filter_errors.h"
 #include "shared/linked_list.h"
 #include "shared/stream_written.h"
@@ -258,6 +260,7 @@ bool ParseBillOfMaterialsLine(char* line, const char** name, int32_t* size) {
 }
 
 int CheckBillOfMaterials(int argc, char** argv) {
+  if (RefusedHostPath(argc, argv)) return 1;
   Options options;
   if (!TakeArguments(argc, argv, &options)) {
     PrintHelp();
@@ -265,6 +268,7 @@ int CheckBillOfMaterials(int argc, char** argv) {
   }
   if (options.directory && !SetCurrentDir(options.directory)) {
     fprintf(stderr, "Error:  Can't open directory \"%s\".\n", options.directory);
+    fputs(UnmappedDriveNote(options.directory).c_str(), stderr);
     return 1;
   }
   int status = 0;

@@ -13,32 +13,13 @@
 #include "platform/testing/test_support.h"
 #include "programs/manivet/testing/bom_list.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 const std::string kProgram = std::string(WEFT_BIN_DIR) + "/manivet";
 
-const char kHelp[] =
-    "MANIVET, Directory Bill Of Materials Checker, Version 1.00\n"
-    "\n"
-    "Compares the contents of the specified directory to the Bill Of Materials file\n"
-    "called \"FILELIST.TXT\" in that same directory.  Displays all differences.\n"
-    "\n"
-    "MANIVET [/P] [/S] [/V] directory\n"
-    "\n"
-    "  /P    Print a Bill Of Materials.\n"
-    "  /S    Don't check file sizes.\n"
-    "  /V    Verbose mode.\n"
-    "\n"
-    "Each line of \"FILELIST.TXT\" lists one file as follows:\n"
-    "\n"
-    "  filename [tab|spaces filesize] [// comment]\n"
-    "\n"
-    "You can generate a sorted Bill Of Materials file by typing the following:\n"
-    "\n"
-    "  MANIVET /P | SORT >FILELIST.TXT\n"
-    "\n"
-    "Returns exit status 0 if matches, or 1 if differences were found.\n";
+const std::string kHelp = UsageText("manivet");
 
 const char kMatches[] = "The directory matches the Bill Of Materials.\n";
 

@@ -15,6 +15,7 @@
 #include "platform/testing/test_support.h"
 #include "shared/image_size.h"
 #include "shared/testing/exif_jpeg.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -83,19 +84,7 @@ class Minipix : public ::testing::Test {
   TempDrive drive;
 };
 
-const char kHelp[] =
-    "Tessarin Thumbnail Builder, v1.03 by Dunmarrow\n\n"
-    "Builds a thumbnail image file for each image file in the current directory.\n"
-    "This version only supports JPEG image files.\n\n"
-    "MINIPIX\n\n"
-    "The following options are read from the standard configuration files:\n\n"
-    "  reservedFile=filename    Don't generate thumbnails for filename.\n"
-    "  thumbSize=width,height   The maximum thumbnail dimensions (default 100,100).\n"
-    "  thumbQuality=value       The JPEG output quality (default 75).\n"
-    "  thumbFast=yes|no         Enable fast read mode (default yes).\n"
-    "  thumbSharpness=value     Specify thumbnail image sharpness (1 to 100).\n"
-    "  keywordThumbs=yes|no     Build thumbnails only for images with keywords.\n"
-    "\nRead the Tessarin documentation for more information.\n\n";
+const std::string kHelp = UsageText("minipix");
 
 TEST_F(Minipix, AnyArgumentPrintsTheHelpAndChangesNothing) {
   Image("a.jpg");

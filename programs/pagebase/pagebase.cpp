@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/path_hints.h"
 #include "programs/pagebase/index_db_output.h"
 #include "programs/pagebase/index_scan.h"
 #include "programs/pagebase/pagebase_options.h"
@@ -22,6 +23,7 @@ bool FullStartPath(const std::string& start, char (&full)[kMaxPath]) {
     return true;
   }
   Report(3000, "Error:  Illegal path specified on command line.\n");
+  ReportLines(0, UnmappedDriveNote(start.c_str()));
   return false;
 }
 

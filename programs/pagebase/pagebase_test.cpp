@@ -11,37 +11,13 @@
 #include "shared/testing/exif_jpeg.h"
 #include "shared/testing/full_output.h"
 #include "shared/testing/long_heads.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 const std::string kProgram = std::string(WEFT_BIN_DIR) + "/pagebase";
 
-const char kHelp[] =
-    "PAGEBASE, Make an HTML Index Database, Version 1.14\n\n"
-    "This utility builds an index database by scanning the specified directory and\n"
-    "all its subdirectories for HTML files and image files.  The resulting database\n"
-    "can be used by \"GALLERIA\" in CGI mode.  Output goes to stdout.\n"
-    "There are no limits to the total size of the database.\n"
-    "The following options are read from the standard configuration files:\n"
-    "            DBThumbFile     DBThumbFileList     embed\n"
-    "Read the Tessarin documentation for more information.\n\n"
-    "PAGEBASE [/M] [/I:file] [/X:file] [/K:keyexp] [/T:file] [drive | path]\n\n"
-    " /M         Merges a sorted input file (stdin) with the new file list.\n"
-    "            Removes all records from the input file which were from the\n"
-    "            drive being scanned (i.e. replaces old records with new ones).\n"
-    " /I:file    Includes only directories which contain \"file\".\n"
-    " /X:file    Excludes directories which contain \"file\".\n"
-    " /K:keyexp  Includes only files which match the keyword expression \"keyexp\".\n"
-    " /T:file    Specifies an alternate file name to be used as a thumbnail image.\n"
-    "            This option may be used multiple times on the command line.\n"
-    "            Each \"/T:file\" option adds a virtual \"DBThumbFile=file\" option\n"
-    "            to the end of the local configuration file, in order.\n"
-    " drive      The drive to scan (e.g. \"C:\").\n"
-    " path       Path to starting directory of tree to scan (default = current).\n\n"
-    "If a directory is excluded from scanning by using the /I or /X options,\n"
-    "the index file for that directory is still scanned.  All other files and\n"
-    "subdirectories in that directory are not scanned.  If the /I and /X files\n"
-    "both exist, the /X file takes precidence, and the subdirectory is excluded.\n";
+const std::string kHelp = UsageText("pagebase");
 
 // A page head with a title, keywords and further head tags.
 std::string Head(const std::string& title, const std::string& keywords,
@@ -282,9 +258,7 @@ TEST_F(PagebaseTest, CommandLineErrorsAndHelp) {
   RunResult result = Run({"a", "b"});
   EXPECT_EQ(result.err, "Error:  Starting directory was specified twice on command line.\n");
   EXPECT_EQ(result.exitCode, 3);
-  result = Run({"Q:\\photos"});
-  EXPECT_EQ(result.err, "Error:  Illegal path specified on command line.\n");
-  EXPECT_EQ(result.exitCode, 3);
+  // A drive of no map: programs/command_line_test.cpp.
   for (const char* option : {"/?", "-z", "/"}) {
     result = Run({"/M", option});
     EXPECT_EQ(result.out, kHelp) << option;

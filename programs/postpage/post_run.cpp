@@ -1,5 +1,6 @@
 // The postpage run over its files: each news slide is written anew beside
 // itself and then put in the old file's place.
+#include "platform/path_hints.h"
 #include "programs/postpage/post_run.h"
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include "platform/files.h"
 #include "programs/postpage/news_slide.h"
 #include "shared/paths.h"
+#include "shared/report.h"
+#include "shared/stream_written.h"
 #include "shared/string.h"
 
 namespace {
@@ -51,25 +54,29 @@ Outcome ReportReadError(const char* file) {
 // it in the slide's place.
 Outcome FormatOpenSlide(const char* file, FILE* input) {
   std::string temp = TempPathBeside(file);
-  FILE* output = SameFile(file, temp.c_str()) ? nullptr : CreateReplacement(temp.c_str(), "w");
+  bool sameFile = SameFile(file, temp.c_str());
+  FILE* output = sameFile ? nullptr : CreateReplacement(temp.c_str(), "w");
   if (!output) {
+    std::string reason = sameFile ? "" : ReasonLine();
     fclose(input);
-    fprintf(stderr, "Can't create temporary file \"%s\".\n", temp.c_str());
+    fprintf(stderr, "Can't create temporary file \"%s\".\n%s", temp.c_str(), reason.c_str());
     return Outcome::kAbort;
   }
   bool written = FormatNewsHeader(input, output);
   bool readFailed = ferror(input) != 0;
-  written = fclose(output) == 0 && written;
+  written = StreamClosed(output) && written;
+  std::string reason = ReasonLine();
   fclose(input);
   if (!written || readFailed) DiscardReplacement(temp.c_str());
   if (!written) {
-    fprintf(stderr, "Error writing temporary file \"%s\".\n", temp.c_str());
+    fprintf(stderr, "Error writing temporary file \"%s\".\n%s", temp.c_str(), reason.c_str());
     return Outcome::kAbort;
   }
   // A slide that could not be read to its end keeps its old text.
   if (readFailed) return ReportReadError(file);
   if (!ReplaceFile(temp.c_str(), file)) {
     fprintf(stderr, "Unable to replace file \"%s\".\n", file);
+    fputs(ReasonLine().c_str(), stderr);
     fprintf(stderr, "Output is in temporary file \"%s\".\n", temp.c_str());
     return Outcome::kAbort;
   }
@@ -80,6 +87,7 @@ Outcome FormatSlideFile(const char* file) {
   FILE* input = OpenFile(file, "r");
   if (!input) {
     printf("Can't open file \"%s\".\n", file);
+    fputs(UnmappedDriveNote(file).c_str(), stdout);
     return Outcome::kFileError;
   }
   bool news = IsNewsSlide(input);

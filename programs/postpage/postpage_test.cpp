@@ -6,22 +6,11 @@
 
 #include "platform/attributes.h"
 #include "platform/testing/test_support.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
-const char kHelp[] =
-    "POSTPAGE, Format Newsgroup Header, Version 1.04\n\n"
-    "Formats the header of a newsgroup message which is contained as preformatted\n"
-    "text in an HTML slide file.  If the slide file does not contain a preformatted\n"
-    "newsgroup message, the slide file will not be modified.\n\n"
-    "Usage:  postpage <slide file> [<slide file> [<slide file> [...]]]\n\n"
-    "  <slide file>    The name of an HTML slide file that was created by the\n"
-    "                  \"viewreel\" utility (may have wildcards).\n\n"
-    "Exit Codes:\n"
-    "  0   Success.  All files were processed -- no errors occurred.\n"
-    "  1   An error occurred in one or more files.  All files were processed.\n"
-    "  2   An unrecoverable error occurred which caused the program to abort.\n"
-    "      Some files were not processed.\n";
+const std::string kHelp = UsageText("postpage");
 
 const char kNews[] =
     "<HTML><BODY>\n<IMG SRC=\"a.jpg\">\n<PRE>\nFrom: Ann &lt;ann@host&gt;\nSubject: Apples\n"
@@ -133,7 +122,10 @@ TEST_F(PostpageTest, AReadOnlySlideStopsTheRunWithItsOutputKept) {
   RunResult r = Run({"a.htm", "b.htm"});
   EXPECT_EQ(2, r.exitCode);
   EXPECT_EQ("", r.out);
-  EXPECT_EQ("Unable to replace file \"a.htm\".\nOutput is in temporary file \"TEMP.$$$\".\n", r.err);
+  EXPECT_EQ(
+      "Unable to replace file \"a.htm\".\n        Access is denied.\n"
+      "Output is in temporary file \"TEMP.$$$\".\n",
+      r.err);
   EXPECT_EQ(kNews, drive.Read("a.htm"));
   EXPECT_EQ(kFormatted, drive.Read("TEMP.$$$"));
   EXPECT_EQ(kNews, drive.Read("b.htm"));
@@ -146,7 +138,10 @@ TEST_F(PostpageTest, NoTemporaryFileStopsTheRun) {
   RunResult r = Run({"sub\\b.htm", "a.htm"});
   EXPECT_EQ(2, r.exitCode);
   EXPECT_EQ("", r.out);
-  EXPECT_EQ("Can't create temporary file \"sub\\TEMP.$$$\".\n", r.err);
+  EXPECT_EQ(
+      "Can't create temporary file \"sub\\TEMP.$$$\".\n"
+      "        The process cannot access the file because it is being used by another process.\n",
+      r.err);
   EXPECT_EQ(kNews, drive.Read("sub/b.htm"));
   EXPECT_EQ(kNews, drive.Read("a.htm"));
 }

@@ -3,11 +3,12 @@
 
 #include "platform/version.h"
 #include "programs/rankpage/sort_list.h"
+#include "shared/arguments.h"
 
 WEFT_PROGRAM_VERSION("RANKPAGE", "Automatic HTML File Sort Order Setter", "1.02", nullptr);
 
 int main(int argc, char** argv) {
-  if (argc < 2 || strcmp(argv[1], "/?") == 0) {
+  if (argc < 2 || strcmp(argv[1], "/?") == 0 || IsHelpRequest(argc, argv)) {
     PrintRankpageHelp();
     return 0;
   }

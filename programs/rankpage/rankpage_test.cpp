@@ -7,26 +7,11 @@
 
 #include "platform/testing/test_support.h"
 #include "programs/rankpage/sort_list.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
-const char kHelp[] =
-    "RANKPAGE, Automatic HTML File Sort Order Setter, Version 1.02.\n\n"
-    "Takes a sorted list of file names and assigns an incremental sort order number\n"
-    "to each HTML file in the list.  Errors are logged to the Tessarin log file.\n\n"
-    "RANKPAGE [sortfile]\n\n"
-    "  sortfile      Name of the file which contains the pre-sorted list of file\n"
-    "                names.\n\n"
-    "Each line of the sortfile is in the following format:\n\n"
-    "  [[sortorder][,increment]:][filename][//comment]\n\n"
-    "Where,\n"
-    "  sortorder     The sort order value to be assigned to the next file.\n"
-    "  increment     The amount by which the sort order will be incremented after\n"
-    "                assigning it to each subsequent file (default = 1).\n"
-    "  filename      The name of the file to be assigned the next sort order value.\n"
-    "                If this is not an HTML file, the HTML file with the same base\n"
-    "                name will be used.\n"
-    "  comment       A comment.\n";
+const std::string kHelp = UsageText("rankpage");
 
 // A skeleton page after rankpage gave it a sort order.
 std::string Numbered(const std::string& number) {
@@ -202,6 +187,7 @@ TEST_F(RankpageTest, PagesThatCannotBeReadOrWritten) {
   EXPECT_EQ(
       "Error:  Can't open file \"d.htm\".\n"
       "Warning:  Can't replace file \"r.htm\".\n"
+      "        Access is denied.\n"
       "Warning:  Bad header format in file \"n.htm\".\n",
       r.err);
   EXPECT_EQ("<HEAD></HEAD><BODY>", drive.Read("r.htm"));

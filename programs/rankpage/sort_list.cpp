@@ -9,6 +9,7 @@
 #include "pagehead/page_name.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/path_hints.h"
 #include "shared/chars.h"
 #include "shared/paths.h"
 #include "shared/report.h"
@@ -78,16 +79,19 @@ void SetFileSortOrder(const char* path, int number) {
   snprintf(text, sizeof text, "%d", number);
   if (strcmp(text, page.Info().Text(kSortOrder)) == 0) return;
   page.SetSortOrder(text);
-  if (page.Write())
+  if (page.Write()) {
     printf("%3d: %s\n", number, path);
-  else
-    Report(1000, "Warning:  %s.\n", page.ErrorText());
+    return;
+  }
+  Report(1000, "Warning:  %s.\n", page.ErrorText());
+  if (*page.SystemReason()) Report(0, "        %s\n", page.SystemReason());
 }
 
 int AssignSortOrders(const char* listName) {
   FILE* list = OpenFile(listName, "r");
   if (!list) {
     Report(2000, "Can't open file \"%s\".\n", listName);
+    ReportLines(0, UnmappedDriveNote(listName));
     return MaxSeverity;
   }
   SortListState state;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "programs/tagquery/keyword_filter.h"
+#include "shared/arguments.h"
 #include "shared/filter_errors.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string JoinedArguments(int argc, char** argv) {
 }  // namespace
 
 int RunTagquery(int argc, char** argv) {
-  if (argc == 2 && IsHelpArgument(argv[1])) {
+  if ((argc == 2 && IsHelpArgument(argv[1])) || IsHelpRequest(argc, argv)) {
     for (const char* line : kHelp) puts(line);
     return 0;
   }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/drives.h"
+#include "platform/path_hints.h"
 #include "programs/tagscan/keyword_tree.h"
+#include "shared/arguments.h"
 #include "shared/chars.h"
 #include "shared/filter_errors.h"
 #include "shared/stream_written.h"
@@ -73,6 +75,7 @@ std::string StartPath(const std::string& start) {
 }  // namespace
 
 int RunTagscan(int argc, char** argv) {
+  if (RefusedHostPath(argc, argv)) return 1;
   KeywordScanOptions options;
   std::string start = ".";
   switch (ParseArgs(argc, argv, &options, &start)) {
@@ -87,6 +90,7 @@ int RunTagscan(int argc, char** argv) {
   char full[kMaxPath];
   if (!GetFullPath(StartPath(start).c_str(), full, sizeof full)) {
     fputs("Error:  Illegal path specified on command line.\n", stderr);
+    fputs(UnmappedDriveNote(start.c_str()).c_str(), stderr);
     return 1;
   }
   KeywordScanResult result;

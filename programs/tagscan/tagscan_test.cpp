@@ -9,33 +9,13 @@
 #include "platform/testing/test_support.h"
 #include "programs/tagscan/keyword_parser.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 const std::string kProgram = std::string(WEFT_BIN_DIR) + "/tagscan";
 
-const char kHelp[] =
-    "TAGSCAN, Make an HTML Keyword Database, Version 1.23\n\n"
-    "This utility scans the specified directory and all its subdirectories for HTML\n"
-    "files that have keywords.  Each file that contains keywords is printed to\n"
-    "standard output in the form \"<pathname><tab><keyword list>\" followed by a\n"
-    "newline.  This output can be directed to a file, or piped to another utility\n"
-    "such as \"TAGQUERY\".\n\n"
-    "TAGSCAN [/A] [/N] [/P] [/I:file | /X:file] [drive | path]\n\n"
-    "  /A       Scan all subdirectories, including ones without index files.\n"
-    "           If \"/A\" is not specified, then directories that don't contain an\n"
-    "           index file will be excluded, and subdirectories will not be scanned.\n"
-    "  /N       Do not include hidden keywords in the database.\n"
-    "  /P       Exclude directories with the keyword \"__private\" in their index.\n"
-    "  /I:file  Include only directories which contain \"file\".\n"
-    "  /X:file  Exclude directories which contain \"file\".\n"
-    "  drive    The drive to scan (e.g. \"C:\").\n"
-    "  path     Path to starting directory of tree to scan (default = current).\n"
-    "\n"
-    "If a directory is excluded from scanning by using the /P, /I, or /X options,\n"
-    "the index file for that directory is still scanned.  All other files and\n"
-    "subdirectories in that directory are not scanned.  If the /I and /X files both\n"
-    "exist, the /X file takes precidence, and the subdirectory is excluded.\n";
+const std::string kHelp = UsageText("tagscan");
 
 std::string Page(const std::string& keywords) {
   return "<HTML><HEAD><TITLE>t</TITLE>\n<META NAME=\"KEYWORDS\" CONTENT=\"" + keywords +
@@ -156,9 +136,7 @@ TEST_F(TagscanTest, CommandLineErrorsAndHelp) {
   RunResult result = Run({"a", "b"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "Error:  Starting directory was specified twice on command line.\n");
-  result = Run({"Q:\\photos"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "Error:  Illegal path specified on command line.\n");
+  // A drive of no map: programs/command_line_test.cpp.
   for (const char* option : {"/?", "/Z", "-"}) {
     result = Run({"/A", option, "a", "b"});
     EXPECT_EQ(result.exitCode, 0) << option;

@@ -6,6 +6,8 @@
 #include "platform/file_replace.h"
 #include "programs/unpost/decoders.h"
 #include "programs/unpost/file_names.h"
+#include "shared/report.h"
+#include "shared/stream_written.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ void MessageWriter::ScanBody(const char* body) {
 }
 
 void MessageWriter::CannotCreate(const std::string& name) {
-  printf("Error:  Can't create attachment file \"%s\".\n", name.c_str());
+  printf("Error:  Can't create attachment file \"%s\".\n%s", name.c_str(), ReasonLine().c_str());
   state_->error = true;
 }
 
@@ -124,8 +126,10 @@ FILE* MessageWriter::CreateAttachment(std::string* name) {
 
 bool MessageWriter::FinishAttachment(FILE* file, const std::string& name, const char* type,
                                      bool damaged, bool writeError) {
-  if (fclose(file) != 0) writeError = true;
-  if (writeError) printf("Error:  Can't write attachment file \"%s\".\n", name.c_str());
+  bool closed = StreamClosed(file);
+  std::string reason = closed ? "" : ReasonLine();
+  if (!closed) writeError = true;
+  if (writeError) printf("Error:  Can't write attachment file \"%s\".\n%s", name.c_str(), reason.c_str());
   bool bad = writeError || (damaged && !options_.ignoreErrors);
   if (bad) state_->error = true;
   if (bad && !options_.keepBad) {
@@ -133,8 +137,8 @@ bool MessageWriter::FinishAttachment(FILE* file, const std::string& name, const 
     return false;
   }
   if (!ReplaceFile(kTempAttachmentName, name.c_str())) {
-    DiscardReplacement(kTempAttachmentName);
     CannotCreate(name);
+    DiscardReplacement(kTempAttachmentName);
     return false;
   }
   state_->AddAttachment(name, type);

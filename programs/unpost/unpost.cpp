@@ -10,10 +10,12 @@
 #include "platform/drives.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/path_hints.h"
 #include "programs/unpost/file_names.h"
 #include "programs/unpost/message.h"
 #include "programs/unpost/message_writer.h"
 #include "shared/filter_errors.h"
+#include "shared/report.h"
 #include "shared/stream_written.h"
 
 namespace {
@@ -81,6 +83,7 @@ int Conclude(const std::string& input, const UnpostOptions& options, FileState& 
   // One replacing rename: a failure leaves the old file in place.
   if (!ReplaceFile(kTempOutputName, textName.c_str())) {
     fprintf(stderr, "Error:  Can't rename file \"%s\" to \"%s\".\n", kTempOutputName, textName.c_str());
+    fputs(ReasonLine().c_str(), stderr);
     DiscardReplacement(kTempOutputName);
     return kStatusFileError;
   }
@@ -97,12 +100,13 @@ int DecodeFile(const std::string& name, const UnpostOptions& options) {
   FILE* input = OpenFile(name.c_str(), "rb");
   if (!input) {
     fprintf(stderr, "File not found - %s\n", name.c_str());
+    fputs(UnmappedDriveNote(name.c_str()).c_str(), stderr);
     return kStatusFileError;
   }
   FILE* output = CreateReplacement(kTempOutputName, "w");
   if (!output) {
+    fprintf(stderr, "Error:  Can't create file \"%s\".\n%s", kTempOutputName, ReasonLine().c_str());
     fclose(input);
-    fprintf(stderr, "Error:  Can't create file \"%s\".\n", kTempOutputName);
     return kStatusFileError;
   }
   std::string text;

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -151,42 +152,7 @@ class UnpostTest : public ::testing::Test {
 
 // --- Command line ----------------------------------------------------------------
 
-const char kUsage[] =
-    "UNPOST, Mail Message Decoder, Version 1.10\n"
-    "Decodes MIME mail messages and saves all named binary attachments as files.\n"
-    "This utility decodes three types of encoded binary attachments:  MIME base64,\n"
-    "uuencoded data in text messages, and yEncoded data in text messages.\n"
-    "For each message decoded, a text file is saved with the content of the mail\n"
-    "message minus the decoded data.  The text file will have the same base file\n"
-    "name as the first attachment, but with a \".txt\" extension.\n"
-    "This program does not handle attachments that span multiple mail messages.\n"
-    "\n"
-    "UNPOST [/A] [/D] [/G] [/I | /K] [/L] [/M] [/N:name] [/S] [/V] [/Y]\n"
-    "       filename [filename [filename [...]]]\n"
-    "\n"
-    "  /A        Preserve MIME headers of attachments in text output file.\n"
-    "  /D        Delete the source file if the exit status is 0 (see below).\n"
-    "  /G        Enable debug messages.\n"
-    "  /I        Ignore decode errors.  If a corrupt attachment is encountered, it\n"
-    "            is saved and the encoded data is removed from the text output file.\n"
-    "  /K        Keep bad attachments.  If a corrupt attachment is encountered, it\n"
-    "            is saved and the encoded data is kept in the text output file.\n"
-    "  /L        Lax filter.  Allow uuencoded/yEncoded lines that are too long.\n"
-    "  /M        Preserve MIME format in text output file (enables /A implicitly).\n"
-    "  /N:name   Default file name for unnamed embedded MIME binaries.  A two digit\n"
-    "            number is appended to the base name if the file already exists.\n"
-    "  /S        Strict filter.  Valid uuencoded lines must be a multiple of 4.\n"
-    "  /V        Verbose mode.  Displays any discarded lines of encoded data.\n"
-    "  /Y        Overwrite existing files without prompting.\n"
-    "  filename  Name of an MIME formatted mail message file (may have wildcards).\n"
-    "\n"
-    "Switches may be combined, for example:  UNPOST /D /I /L ==> UNPOST /DIL.\n"
-    "\n"
-    "Exit status:\n"
-    "  0   There was at least one attachment, and no errors occurred.\n"
-    "  1   There were no attachments -- nothing was written.\n"
-    "  2   One or more attachments could not be decoded or written.\n"
-    "  3   Error accessing source or destination message file.\n";
+const std::string kUsage = UsageText("unpost");
 
 TEST_F(UnpostTest, UsageWithoutArgumentsOrWithAHelpLetter) {
   drive.Write("m.msg", PhotoMessage());
@@ -341,7 +307,9 @@ TEST_F(UnpostTest, UuBlockWithoutItsEndLineIsDamaged) {
     drive.Write("m.msg", post);
     ExpectRun(Run(c.args), c.exitCode, c.out);
     EXPECT_EQ(drive.Files(), c.files) << c.args[0];
-    if (drive.Exists("a.bin")) EXPECT_EQ(drive.Read("a.bin"), decoded) << c.args[0];
+    if (drive.Exists("a.bin")) {
+      EXPECT_EQ(drive.Read("a.bin"), decoded) << c.args[0];
+    }
   }
   // Inside a MIME part the block ends with the part.
   drive.Write("m.msg",
@@ -501,16 +469,19 @@ TEST_F(UnpostTest, FilesThatCannotBeWritten) {
   drive.MakeDir("photo.jpg");
   ExpectRun(Run({"/Y", "m.msg"}), 2,
             "Error:  Can't create attachment file \"photo.jpg\".\n"
+            "        Access is denied.\n"
             "m.msg ==! decode error or disk write error\n");
   ASSERT_TRUE(RemoveDir("photo.jpg"));
   // The text output's name taken by a folder.
   drive.MakeDir("photo.txt");
   ExpectRun(Run({"/Y", "m.msg"}), 3, "",
-            "Error:  Can't rename file \"$unpost$.$$$\" to \"photo.txt\".\n");
+            "Error:  Can't rename file \"$unpost$.$$$\" to \"photo.txt\".\n        Access is denied.\n");
   EXPECT_EQ(drive.Files(), (Files{"m.msg", "photo.jpg"}));
   // No temporary output: the run ends before the message is read.
   drive.MakeDir("$unpost$.$$$");
-  ExpectRun(Run({"m.msg"}), 3, "", "Error:  Can't create file \"$unpost$.$$$\".\n");
+  ExpectRun(Run({"m.msg"}), 3, "",
+            "Error:  Can't create file \"$unpost$.$$$\".\n"
+            "        The process cannot access the file because it is being used by another process.\n");
 }
 
 TEST_F(UnpostTest, ResultLinesThatCannotBeWrittenAreAnError) {

@@ -8,18 +8,14 @@
 
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
 // The program built beside these tests.
 const std::string kProgram = std::string(WEFT_BIN_DIR) + "/vetalias";
 const char kDashes[] = "----------------------------------------\n";
-const char kHelp[] =
-    "VETALIAS, version 1.01\n"
-    "Checks the \"symlinks.txt\" file for invalid links.  For each invalid link,\n"
-    "an error message is printed to stderr and logged to the Tessarin log file.\n"
-    "\n"
-    "VETALIAS\n";
+const std::string kHelp = UsageText("vetalias");
 
 class VetaliasTest : public ::testing::Test {
  protected:
@@ -127,6 +123,7 @@ TEST_F(VetaliasTest, UnopenableLogStillWarns) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err,
             "Error:  Can't open log file \"C:\\nowhere\\weft.log\".\n"
+            "        The system cannot find the file specified.\n"
             "Warning:  Bad path in \"symlinks.txt\" file -- file does not exist:\n"
             "            ../gone.jpg\n");
 }

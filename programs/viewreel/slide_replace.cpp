@@ -1,6 +1,7 @@
 #include "programs/viewreel/slide_replace.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/file_replace.h"
 #include "platform/files.h"
@@ -18,11 +19,14 @@ bool RemoveFile(const char* path) { return DeleteFile(path) || !FileExists(path)
 // (read-only, or no file) is reported as such and the new page discarded.
 SlideResult ReplaceOldSlide(const char* outputName) {
   if (ReplaceFile(kTempName, outputName)) return kSlideWritten;
+  std::string reason = ReasonLine();
   if (!IsReplaceable(outputName)) {
     Report(3000, "\nError:  Can't delete the old slide file (\"%s\").\n", outputName);
+    ReportLines(0, reason);
     return Abort(kTempName);
   }
   Report(3000, "\nError:  Can't rename the new slide file to \"%s\".\n", outputName);
+  ReportLines(0, reason);
   Report(0, "        The new slide file is named \"%s\".\n", kTempName);
   return Abort(nullptr);
 }

@@ -448,15 +448,15 @@ FILE* CreateOutput(const Slide& slide, bool updating) {
   FILE* file = CreateReplacement(kTempName, "w");
   if (updating) {
     if (!file) {
-      Report(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n", kTempName);
+      ReportFailure(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n", kTempName);
       return nullptr;
     }
     Verbose("  Updating existing file.\n");
     return file;
   }
   if (!file) {
-    Report(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n",
-           request.outputName);
+    ReportFailure(2000, "Error:  Can't create file \"%s\".  Slide was not written.\n",
+                  request.outputName);
     return nullptr;
   }
   if (slideSettings.verbose) {

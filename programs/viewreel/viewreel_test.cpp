@@ -14,6 +14,7 @@
 #include "programs/viewreel/testing/slide_fixture.h"
 #include "shared/testing/exif_jpeg.h"
 #include "shared/testing/long_heads.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -57,31 +58,7 @@ std::string Between(const std::string& page, const std::string& from, const std:
 
 std::string Picture(const std::string& page) { return Between(page, "<CENTER>\n", "<B>"); }
 
-const char kHelp[] =
-    "VIEWREEL, Tessarin Slide Builder, Version 2.10\n"
-    "\n"
-    "Builds an HTML slide file for each image file in the current directory.\n"
-    "The build parameters are read from the standard configuration files.\n"
-    "Read the Tessarin documentation for more information.\n"
-    "\n"
-    "VIEWREEL [/B] [/D] [/F] [/H | /H:homefile] [/M] [/N] [/R | /RS | /RI]\n"
-    "         [/S:width,height | /S:height[%]] [/T | /T:title] [/U] [/V]\n"
-    "\n"
-    "  /B              Use button icons instead of text links if available.\n"
-    "  /D              Delete text files after integration into HTML files.\n"
-    "  /F              Create a forwarding index file called \"index.htm\".\n"
-    "  /H              Home link is \"index.htm\" (default = first file).\n"
-    "  /H:homefile     Home link is \"homefile\" (default = first file).\n"
-    "  /M              Suppress page numbering in title.\n"
-    "  /N              Disable automatic text file conversion.\n"
-    "  /R[S|I]         Generates frame files (Netscape 2.0, Internet Explorer 4.0).\n"
-    "                   S = generate frameset only;  I = generate slide files only.\n"
-    "  /S:width,height Scales image to fit in \"width\" and \"height\" pixels.\n"
-    "  /S:height[%]    Scales image to \"height\" (% = percent of window height).\n"
-    "  /T              Title for slides is index title (default = image file name).\n"
-    "  /T:title        Title for slides is \"title\" (use \"_\" for spaces).\n"
-    "  /U              Update slides only if necessary (works only with \"/R\").\n"
-    "  /V              Verbose mode.\n";
+const std::string kHelp = UsageText("viewreel");
 
 // --- Command line ------------------------------------------------------------------
 
@@ -483,7 +460,8 @@ TEST_F(ViewreelTest, OldSlideThatCannotBeReplacedEndsTheRun) {
   RunResult result = Run({});
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.err,
-            "\nError:  Can't delete the old slide file (\"a.htm\").\n        Program aborted.\n");
+            "\nError:  Can't delete the old slide file (\"a.htm\").\n        Access is denied.\n"
+            "        Program aborted.\n");
   EXPECT_EQ(Read("a.htm"), old);
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.gif", "a.htm", "b.gif"}));
 }
@@ -504,7 +482,8 @@ TEST_F(ViewreelTest, ARunEndedPartwayKeepsTheSlidesBeforeAndLeavesThoseAfter) {
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "\nError:  Can't delete the old slide file (\"p25.htm\").\n        Program aborted.\n");
+            "\nError:  Can't delete the old slide file (\"p25.htm\").\n        Access is denied.\n"
+            "        Program aborted.\n");
   for (int i = 0; i < 40; ++i) {
     std::string slide = Read(name(i) + ".htm");
     if (i < 25) {

@@ -6,7 +6,9 @@
 #include "batch/batch_syntax.h"
 #include "platform/ascii_case.h"
 #include "platform/env.h"
+#include "platform/path_hints.h"
 #include "platform/process.h"
+#include "shared/arguments.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ ShellRequest FromRawLine(const std::string& rawLine) {
     request.line = LineAfterSwitch(rawLine, words[1].start);
     return request;
   }
-  if (first[0] == '/') {
+  if (first[0] == '/' || first == "--help") {
     request.mode = ShellRequest::Mode::kHelp;
     return request;
   }
@@ -80,7 +82,7 @@ ShellRequest FromArguments(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) request.line += (i > 2 ? " " : "") + std::string(argv[i]);
     return request;
   }
-  if (first.empty() || first[0] == '/') {
+  if (first.empty() || first[0] == '/' || first == "--help") {
     request.mode = ShellRequest::Mode::kHelp;
     return request;
   }
@@ -123,7 +125,12 @@ int RunShell(int argc, char** argv) {
   // the whole level, which an exit status cannot carry.
   TakeErrorLevelChannel();
   ShellRequest request = ReadShellRequest(argc, argv, GetCommandLineText(), CommandLineFromInterpreter());
-  int level = RunRequest(request);
+  // A batch file named by its host path would be taken for a switch.
+  bool hostPath = argc > 1 && IsHostPathArgument(argv[1]);
+  if (hostPath) fputs(HostPathRefusal(argv[1]).c_str(), stderr);
+  int level = hostPath ? 1 : RunRequest(request);
+  // A batch file on a drive of no map was not found: say which map holds.
+  if (request.mode == ShellRequest::Mode::kFile) fputs(UnmappedDriveNote(request.file.c_str()).c_str(), stderr);
   HandBackErrorLevel(level);
   return ExitStatus(level);
 }

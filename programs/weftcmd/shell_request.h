@@ -14,7 +14,8 @@ struct ShellRequest {
   std::vector<std::string> args;  // kFile: its arguments as written (%1...)
 };
 
-// From a raw command line (`fromInterpreter`): "/C" takes the rest of the line
+// A first word "--help", as one that begins with '/' other than "/C", asks
+// for the usage text. From a raw command line (`fromInterpreter`): "/C" takes the rest of the line
 // as written (a first double quote and the last one are taken off, as the
 // Windows interpreter does); a batch file's arguments are the words after it,
 // quotes kept. From a Linux shell (`argv`): "/C" joins the arguments after it

@@ -7,6 +7,7 @@
 
 #include "platform/testing/test_support.h"
 #include "shared/testing/full_output.h"
+#include "shared/testing/usage_text.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST_F(Weftcmd, HelpOnASwitchItDoesNotKnow) {
   for (const char* arg : {"/?", "/x"}) {
     RunResult result = Run({arg});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.substr(0, 52), "WEFTCMD, Tessarin Command Interpreter, Version 1.00\n");
-    EXPECT_NE(result.out.find("Usage:  WEFTCMD [/C line | batchfile [arguments]]\n"), std::string::npos);
+    EXPECT_EQ(result.out, UsageText("weftcmd")) << arg;
   }
 }
 
