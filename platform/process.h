@@ -14,6 +14,7 @@ struct ProcessOptions {
                                          // without regard to case); "NAME=" removes
   std::string outputFile;                // Windows path standard output is written
                                          // to (created or replaced); empty: inherited
+  std::string errorFile;                 // the same for standard error
   std::string commandLine;               // the command line as one text that the
                                          // program sees (GetCommandLineText); empty:
                                          // rebuilt from its arguments
