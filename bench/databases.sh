@@ -30,6 +30,8 @@ if [[ -z "${BIN:-}" ]]; then
   cmake --build "$top/build-bench" -j 4 --target pagebase tagscan tagquery hrefmend >/dev/null
   BIN="$top/build-bench/bin"
 fi
+# Each contender runs in its tree's folder.
+BIN=$(cd "$BIN" && pwd)
 if [[ -n "${WEFT_BENCH_DIR:-}" ]]; then
   work="$WEFT_BENCH_DIR"
   mkdir -p "$work"

@@ -39,6 +39,8 @@ if [[ -z "${BIN:-}" ]]; then
   cmake --build "$build" -j 4 --target minipix viewreel galleria postpage dateren weftjpeg >/dev/null
   BIN="$build/bin"
 fi
+# Each contender runs in its album's folder.
+BIN=$(cd "$BIN" && pwd)
 base=${WEFT_BENCH_DIR:-${TMPDIR:-/tmp}}
 work=$(mktemp -d "$base/weft-folders.XXXXXX")
 trap 'rm -rf "$work"' EXIT
