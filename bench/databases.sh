@@ -14,6 +14,9 @@
 #
 #   bench/databases.sh [FILES ...]     RUNS=3 by default
 #
+# BUSY=N runs the whole sitting beside N busy processes (each a shell loop
+# that keeps a core busy), as on a machine where others build and test.
+#
 # Builds a release tree in build-bench/ unless BIN names a folder of built
 # programs. WEFT_BENCH_DIR keeps the generated trees between runs. Not a
 # test: timings depend on the machine.
@@ -27,6 +30,8 @@ if [[ -z "${BIN:-}" ]]; then
   cmake --build "$top/build-bench" -j 4 --target pagebase tagscan tagquery hrefmend >/dev/null
   BIN="$top/build-bench/bin"
 fi
+# Each contender runs in its tree's folder.
+BIN=$(cd "$BIN" && pwd)
 if [[ -n "${WEFT_BENCH_DIR:-}" ]]; then
   work="$WEFT_BENCH_DIR"
   mkdir -p "$work"
@@ -122,7 +127,15 @@ declare -A peerlabel=([pagebase]='`find` + `head -c 4096` of every page' [tagsca
   [hrefmend]="\`awk\` comparing each path's last name with 20")
 
 export expression
+busy=()
+stop_busy() { ((${#busy[@]} == 0)) || kill "${busy[@]}" 2>/dev/null || true; }
+if [[ -n "${WEFT_BENCH_DIR:-}" ]]; then trap 'stop_busy' EXIT; else trap 'stop_busy; rm -rf "${work:?}"' EXIT; fi
+for ((b = 0; b < ${BUSY:-0}; b++)); do
+  bash -c 'while :; do :; done' &
+  busy+=($!)
+done
 bench_begin "$@"
+((${#busy[@]} == 0)) || echo "beside ${#busy[@]} busy processes (a shell loop each)"
 declare -A took
 for size in "${sizes[@]}"; do
   site="$work/site$size"
@@ -169,5 +182,5 @@ for name in "${names[@]}"; do
 done
 echo
 echo "(the databases hold ten lines a file; pagebase and tagscan read the tree on up to eight"
-echo " threads, find | xargs head runs as two processes; goal: pagebase within 1.50 of find + head)"
+echo " threads, find | xargs head runs as two processes; goal: pagebase within 1.20 of find + head)"
 bench_end

@@ -39,6 +39,8 @@ if [[ -z "${BIN:-}" ]]; then
   cmake --build "$build" -j 4 --target minipix viewreel galleria postpage dateren weftjpeg >/dev/null
   BIN="$build/bin"
 fi
+# Each contender runs in its album's folder.
+BIN=$(cd "$BIN" && pwd)
 base=${WEFT_BENCH_DIR:-${TMPDIR:-/tmp}}
 work=$(mktemp -d "$base/weft-folders.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -100,13 +102,16 @@ declare -A suite=(
   [postpage]='"$BIN/postpage" "*.htm"'
   [dateren]='"$BIN/dateren" "*.jpg"'
 )
+# The album's images, each name ended by a NUL: a folder of 100,000 is too
+# many names for one command line ("ls *.jpg").
+jpegs="find . -maxdepth 1 -name '*.jpg' -printf '%f\\0'"
 declare -A peers=([minipix]=1 [viewreel]=2 [galleria]=1 [postpage]=1 [dateren]=1)
 declare -A peer=(
-  [minipix,1]='ls *.jpg | xargs -P "$CORES" -n 50 vipsthumbnail -s 120x120 -o "thumbs/tn_%s_jpg.jpg"'
+  [minipix,1]="$jpegs"' | xargs -0 -P "$CORES" -n 50 vipsthumbnail -s 120x120 -o "thumbs/tn_%s_jpg.jpg"'
   [viewreel,1]='python3 "$BENCH/page_writer.py"'
-  [viewreel,2]="ls *.jpg | awk '{ page = substr(\$0, 1, length(\$0) - 4) \".htm\"; printf \"<HTML><HEAD><TITLE>%s</TITLE></HEAD><BODY><IMG SRC=\\\"%s\\\"></BODY></HTML>\\n\", \$0, \$0 > page; close(page) }'"
+  [viewreel,2]="$jpegs | tr '\\0' '\\n' | awk '{ page = substr(\$0, 1, length(\$0) - 4) \".htm\"; printf \"<HTML><HEAD><TITLE>%s</TITLE></HEAD><BODY><IMG SRC=\\\"%s\\\"></BODY></HTML>\\n\", \$0, \$0 > page; close(page) }'"
   [galleria,1]='python3 "$BENCH/index_writer.py"'
-  [postpage,1]="sed -i 's/^From: /From: /' *.htm"
+  [postpage,1]="find . -maxdepth 1 -name '*.htm' -print0 | xargs -0 sed -i 's/^From: /From: /'"
   [dateren,1]="perl -e 'for my \$f (glob \"*.jpg\") { my @t = localtime((stat \$f)[9]); my \$d = sprintf(\"(%02d%02d%02d)\", \$t[5] % 100, \$t[4] + 1, \$t[3]); (my \$b = \$f) =~ s/\\.jpg\$//; rename \$f, \"\$b\$d.jpg\"; rename \"\$b.htm\", \"\$b\$d.htm\"; rename \"\$b.txt\", \"\$b\$d.txt\" }'"
 )
 declare -A peername=([minipix,1]="vipsthumbnail, xargs -P $cores" [viewreel,1]="write, fsync, rename"

@@ -28,24 +28,30 @@ namespace {
 // Room in an own variable for the child's process id.
 constexpr size_t kIdRoom = 20;
 
-// The host path of the working folder and of the output file as the program
-// in that folder would name it. False (with the error) when either cannot be.
-bool ChildPaths(const ProcessOptions& options, std::string* folder, std::string* output) {
+// A file the program in the working folder `base` (full, or empty for
+// the caller's) names by `path`, as a host path.
+bool ChildFile(const std::string& base, std::string path, std::string* host) {
+  bool drive = path.size() >= 2 && path[1] == ':';
+  bool rooted = !path.empty() && (path[0] == '\\' || path[0] == '/');
+  if (!base.empty() && !drive) path = rooted ? base.substr(0, 2) + path : base + "\\" + path;
+  return HostPath(path.c_str(), host);
+}
+
+// The host path of the working folder and of the output files as the
+// program in that folder would name them. False (with the error) when one
+// cannot be.
+bool ChildPaths(const ProcessOptions& options, ChildPlan* plan) {
   std::string base = options.workingDir.empty() ? "" : GetFullPathString(options.workingDir.c_str());
   if (!options.workingDir.empty()) {
     uint32_t attributes = base.empty() ? kInvalidAttributes : GetAttributes(base.c_str());
     if (attributes == kInvalidAttributes || !(attributes & kAttrDirectory) ||
-        !HostPath(base.c_str(), folder)) {
+        !HostPath(base.c_str(), &plan->folder)) {
       SetError(std::string("Can't set the working directory: ") + options.workingDir);
       return false;
     }
   }
-  if (options.outputFile.empty()) return true;
-  std::string path = options.outputFile;
-  bool drive = path.size() >= 2 && path[1] == ':';
-  bool rooted = !path.empty() && (path[0] == '\\' || path[0] == '/');
-  if (!base.empty() && !drive) path = rooted ? base.substr(0, 2) + path : base + "\\" + path;
-  return HostPath(path.c_str(), output);
+  if (!options.outputFile.empty() && !ChildFile(base, options.outputFile, &plan->output)) return false;
+  return options.errorFile.empty() || ChildFile(base, options.errorFile, &plan->errors);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -74,6 +80,7 @@ struct RawPlan {
   size_t ownCount = 0;
   const char* folder = nullptr;  // null: the caller's
   const char* output = nullptr;  // null: the caller's standard output
+  const char* errors = nullptr;  // null: the caller's standard error
   bool newGroup = false;
   uint64_t outputLimit = 0;
   int channel = -1;
@@ -143,6 +150,13 @@ CHILD_SIDE void KeepOnlyTheChannel(RawPlan* plan) {
   syscall(SYS_close_range, kChannelDescriptor + 1, ~0U, 0);
 }
 
+// The file `path`, created or emptied, becomes the descriptor `target`.
+CHILD_SIDE void RedirectTo(RawPlan* plan, const char* path, int target) {
+  long fd = syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || syscall(SYS_dup2, fd, target) < 0) ChildFailed(plan);
+  syscall(SYS_close, fd);
+}
+
 CHILD_SIDE int ChildMain(void* argument) {
   RawPlan* plan = static_cast<RawPlan*>(argument);
   DefaultSignals();
@@ -153,11 +167,8 @@ CHILD_SIDE int ChildMain(void* argument) {
     if (syscall(SYS_prlimit64, 0, RLIMIT_FSIZE, &limit, nullptr) != 0) ChildFailed(plan);
   }
   if (plan->folder && syscall(SYS_chdir, plan->folder) != 0) ChildFailed(plan);
-  if (plan->output) {
-    long fd = syscall(SYS_openat, AT_FDCWD, plan->output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || syscall(SYS_dup2, fd, 1) < 0) ChildFailed(plan);
-    syscall(SYS_close, fd);
-  }
+  if (plan->output) RedirectTo(plan, plan->output, 1);
+  if (plan->errors) RedirectTo(plan, plan->errors, 2);
   KeepOnlyTheChannel(plan);
   long id = syscall(SYS_getpid);
   for (size_t i = 0; i < plan->ownCount; ++i) FillOwnVariable(plan->own[i], id, plan->envp);
@@ -178,7 +189,7 @@ void ChildPlan::AddOwnVariable(const std::string& name, const std::string& text)
 }
 
 bool PlanChild(const ProcessOptions& options, ChildPlan* plan) {
-  if (!ChildPaths(options, &plan->folder, &plan->output)) return false;
+  if (!ChildPaths(options, plan)) return false;
   std::vector<std::string> changes = options.environment;
   changes.push_back(kCommandLineVariable);
   changes.push_back(kErrorLevelVariable);
@@ -205,6 +216,7 @@ int StartChild(ChildPlan* plan) {
   raw.ownCount = own.size();
   raw.folder = plan->folder.empty() ? nullptr : plan->folder.c_str();
   raw.output = plan->output.empty() ? nullptr : plan->output.c_str();
+  raw.errors = plan->errors.empty() ? nullptr : plan->errors.c_str();
   raw.newGroup = plan->newGroup;
   raw.outputLimit = plan->outputLimit;
   raw.channel = plan->channel;

@@ -26,6 +26,7 @@ struct ChildPlan {
   std::string folder;             // host working folder; empty: the caller's
   std::string output;             // host file that standard output is written to,
                                   // created or emptied; empty: the caller's
+  std::string errors;             // the same for standard error
   bool newGroup = false;          // a process group of its own, ended with all it started
   uint64_t outputLimit = 0;       // bytes any one file may take (0: no limit)
   int channel = -1;               // a descriptor the child keeps, as kChannelDescriptor;

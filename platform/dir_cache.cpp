@@ -322,6 +322,15 @@ class DirCache {
     return kept != dirs_.end() && !kept->second.names->FindNoCase(name);
   }
 
+  bool HasRegular(const std::string& dir, std::string_view name) {
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    auto kept = dirs_.find(dir);
+    if (kept == dirs_.end()) return false;
+    const DirName* found = kept->second.names->FindNoCase(name);
+    return found && found->name == name && found->type == DT_REG;
+  }
+
   DirCacheCounts Counts() {
     std::lock_guard<std::mutex> lock(mutex_);
     DirCacheCounts counts = counts_;
@@ -525,6 +534,13 @@ bool KeptNamesLack(const std::string& path) {
   if (slash == std::string::npos || slash + 1 == path.size()) return false;
   std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
   return DirCache::Instance().Lacks(dir, std::string_view(path).substr(slash + 1));
+}
+
+bool KeptAsRegularFile(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash + 1 == path.size()) return false;
+  std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
+  return DirCache::Instance().HasRegular(dir, std::string_view(path).substr(slash + 1));
 }
 
 DirCacheCounts GetDirCacheCounts() { return DirCache::Instance().Counts(); }

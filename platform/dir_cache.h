@@ -175,6 +175,14 @@ bool WithDirNames(const std::string& dir, const struct stat* known,
 // waits for one).
 bool KeptNamesLack(const std::string& path);
 
+// True when the names kept of the directory that holds host path `path`
+// list its last component, exactly so, as a regular file (DT_REG). A guess
+// as KeptNamesLack is: it spares the status call before opening a file that
+// the directory listed as a regular one; the opener still checks what it
+// opened. False when the names are not kept, the type is not known, or
+// another thread is using the cache.
+bool KeptAsRegularFile(const std::string& path);
+
 // What the cache has done since the process started, for tests.
 struct DirCacheCounts {
   uint64_t reads = 0;     // directories read from the disk

@@ -337,8 +337,10 @@ bool ResolveTarget(const char* path, Target* target) {
 // Opens a regular file for reading by its path as written: most paths name a
 // file that exists just so, and then one status and one open answer them.
 // The status comes first, so that nothing but a regular file is ever opened
-// (opening a FIFO or a device has effects of its own); a file that changes
-// between the two is read to its end all the same. -1 when that does not
+// (opening a FIFO or a device has effects of its own), unless the folder's
+// kept names list the name as a regular file: then the open comes first and
+// the status of what it opened is checked. A file that changes between the
+// two is read to its end all the same. -1 when that does not
 // serve; the full lookup then decides (and says why). `missing` tells that
 // nothing is there by the name as written, or that the kept names of its
 // folder lack it, so that the lookup asks the folder's names, not the path.
@@ -351,6 +353,11 @@ int OpenAsWritten(const WinPath& path, struct stat* st, bool* missing) {
     return -1;
   }
   const char* call = CallPath(host);
+  if (KeptAsRegularFile(host)) {
+    int fd = open(call, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0 && fstat(fd, st) == 0 && S_ISREG(st->st_mode)) return fd;
+    if (fd >= 0) close(fd);
+  }
   if (lstat(call, st) != 0) {
     *missing = errno == ENOENT;
     return -1;

@@ -141,6 +141,34 @@ TEST(OpenFile, RefusesDirectoriesAndSpecialFilesWithoutBlocking) {
   EXPECT_EQ(drive.Files(), std::vector<std::string>{"pipe"});
 }
 
+// A folder just listed keeps its names, and a file it listed as a regular
+// one is opened without a status first: a listed file read so is read
+// whole, and one replaced by a FIFO since the listing is still refused
+// without blocking.
+TEST(OpenFile, ListedFilesAreOpenedAtOnceAndChecked) {
+  TempDrive drive;
+  drive.Write("page.htm", "<p>\r\nhead\n");
+  drive.Write("gone.htm", "x");
+  drive.MakeDir("dir");
+  FindData data;
+  FindState* listing = FindFirst("C:\\*", &data);
+  ASSERT_NE(listing, nullptr);
+  FindClose(listing);
+  ASSERT_EQ(unlink(drive.Host("gone.htm").c_str()), 0);
+  ASSERT_EQ(mkfifo(drive.Host("gone.htm").c_str(), 0666), 0);
+  std::string text;
+  EXPECT_TRUE(ReadWholeFile("C:\\page.htm", &text));
+  EXPECT_EQ(text, "<p>\r\nhead\n");
+  FILE* file = OpenFile("C:\\page.htm", "r");
+  ASSERT_NE(file, nullptr);
+  char line[16];
+  EXPECT_STREQ(fgets(line, sizeof line, file), "<p>\n");
+  fclose(file);
+  EXPECT_EQ(OpenFile("C:\\gone.htm", "r"), nullptr);
+  EXPECT_FALSE(ReadWholeFile("C:\\gone.htm", &text));
+  EXPECT_EQ(OpenFile("C:\\dir", "r"), nullptr);
+}
+
 TEST(Files, TextLinesSplitAtLineFeeds) {
   using Lines = std::vector<std::string>;
   struct Case {

@@ -174,7 +174,7 @@ int RunPlan(weft_host::ChildPlan plan, const ProcessOptions& options, bool repor
   }
   // A child that writes to this process's standard output comes after what
   // this process wrote there.
-  if (plan.output.empty()) fflush(nullptr);
+  if (plan.output.empty() || plan.errors.empty()) fflush(nullptr);
   pid_t pid = weft_host::StartChild(&plan);
   if (channel[1] >= 0) close(channel[1]);
   if (pid < 0) {

@@ -15,6 +15,7 @@ struct ProcessOptions {
                                          // the empty value); a bare "NAME" removes
   std::string outputFile;                // Windows path standard output is written
                                          // to (created or replaced); empty: inherited
+  std::string errorFile;                 // the same for standard error
   std::string commandLine;               // the command line as one text that the
                                          // program sees (GetCommandLineText); empty:
                                          // rebuilt from its arguments

@@ -204,6 +204,22 @@ TEST_F(Processes, EnvironmentChangesSetEmptyValuesAndRemoveBareNames) {
   EXPECT_STREQ(GetEnv("GONE"), "1");  // the caller's environment is untouched
 }
 
+// Standard error goes to a file of its own, named as the program in its
+// working folder would name it, apart from standard output.
+TEST_F(Processes, StandardErrorToAFile) {
+  drive_.MakeDir("work");
+  WriteScript("bin/both", "#!/bin/sh\necho out\necho err >&2\necho more >&2\n");
+  ProcessOptions options;
+  options.workingDir = "C:\\work";
+  options.outputFile = "out.txt";
+  options.errorFile = "C:\\err.txt";
+  EXPECT_EQ(RunProgramDirect("both", {}, options), 0);
+  EXPECT_EQ(drive_.Read("work/out.txt"), "out\n");
+  EXPECT_EQ(drive_.Read("err.txt"), "err\nmore\n");
+  options.errorFile = "C:\\nowhere\\err.txt";
+  EXPECT_EQ(RunProgramDirect("both", {}, options), kCannotStart);
+}
+
 TEST_F(Processes, RunProgramDirectFailures) {
   EXPECT_EQ(RunProgramDirect("missing", {}), kCannotStart);
   EXPECT_NE(std::string(LastErrorText()), "");

@@ -15,16 +15,22 @@ bool IsLineBreakOrTab(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
 bool WriteSeparator(FILE* out, char c) { return putc(c, out) != EOF; }
 
-bool WriteNumbers(FILE* out, const IndexRecord& record) {
-  return fprintf(out, "%d\t%d\t%04X\n", record.sortOrder, record.alias,
-                 static_cast<unsigned>(record.kind)) > 0;
-}
-
 // The index database is looked for here and up to four directories above.
 constexpr const char* kUpLevels[] = {"", "..\\", "..\\..\\", "..\\..\\..\\", "..\\..\\..\\..\\"};
 
 // Reads a decimal number as atoi does (no number gives 0).
 int DecimalField(const char* text) { return static_cast<int>(strtol(text, nullptr, 10)); }
+
+// Appends text with each TAB, CR and LF as a blank.
+void AppendFieldText(std::string* line, const char* text) {
+  if (!text) return;
+  while (*text) {
+    size_t run = strcspn(text, "\t\r\n");
+    line->append(text, run);
+    text += run;
+    for (; IsLineBreakOrTab(*text); ++text) line->push_back(' ');
+  }
+}
 
 }  // namespace
 
@@ -42,13 +48,23 @@ bool WriteFieldText(FILE* out, const char* text) {
   return true;
 }
 
-bool WriteIndexRecord(FILE* out, const IndexRecord& record) {
+void AppendIndexRecord(std::string* line, const IndexRecord& record) {
   const char* texts[] = {record.title,    record.path,     record.description,
                          record.keywords, record.fileInfo, record.thumbnails};
   for (const char* text : texts) {
-    if (!WriteFieldText(out, text) || !WriteSeparator(out, '\t')) return false;
+    AppendFieldText(line, text);
+    line->push_back('\t');
   }
-  return WriteNumbers(out, record);
+  char numbers[48];
+  snprintf(numbers, sizeof numbers, "%d\t%d\t%04X\n", record.sortOrder, record.alias,
+           static_cast<unsigned>(record.kind));
+  line->append(numbers);
+}
+
+bool WriteIndexRecord(FILE* out, const IndexRecord& record) {
+  std::string line;
+  AppendIndexRecord(&line, record);
+  return fwrite(line.data(), 1, line.size(), out) == line.size();
 }
 
 bool WriteKeywordLine(FILE* out, const char* path, const char* keywords) {

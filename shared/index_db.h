@@ -44,6 +44,10 @@ struct IndexRecord {
 // fields. False when the write fails.
 bool WriteIndexRecord(FILE* out, const IndexRecord& record);
 
+// Appends the same line to `line`, for a writer that formats its records
+// before it writes them.
+void AppendIndexRecord(std::string* line, const IndexRecord& record);
+
 // Writes the keyword database line "%s\t%s\n" under the same rule for TAB,
 // CR and LF. False when the write fails.
 bool WriteKeywordLine(FILE* out, const char* path, const char* keywords);

@@ -82,6 +82,7 @@ void TaskPool::Run(Task* task) {
     failed = true;
   }
   *task = nullptr;
+  bool idle;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     --running_;
@@ -89,7 +90,9 @@ void TaskPool::Run(Task* task) {
       outOfMemory_ = true;
       tasks_.clear();
     }
+    idle = running_ == 0 && tasks_.empty();
   }
-  // The last task done may let a waiting caller return.
-  changed_.notify_all();
+  // Only the last task done lets a waiting caller return; waking every idle
+  // worker after each task would cost more than many small tasks do.
+  if (idle) changed_.notify_all();
 }

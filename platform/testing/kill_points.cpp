@@ -1,8 +1,10 @@
 #include "platform/testing/kill_points.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -181,6 +183,14 @@ KillPointRun RunProgramKilledAt(const std::string& program, const std::vector<st
   }
   if (run.killed || std::chrono::steady_clock::now() > deadline) KillAndReap(pid);
   return run;
+}
+
+void AdoptLeftPrograms() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+void WaitForLeftPrograms() {
+  int status = 0;
+  while (waitpid(-1, &status, __WALL) > 0 || errno == EINTR) {
+  }
 }
 
 FileStates ReadFiles(const TempDrive& drive, const std::string& folder) {

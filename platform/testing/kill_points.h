@@ -26,6 +26,13 @@ struct KillPointRun {
 KillPointRun RunProgramKilledAt(const std::string& program, const std::vector<std::string>& args,
                                 const RunOptions& options, int killAt);
 
+// For programs that start others (which a kill leaves running, as kill -9
+// does): AdoptLeftPrograms makes this process the parent of whatever the
+// programs it starts leave behind, and WaitForLeftPrograms waits until every
+// program this process started, and every one it adopted, has ended.
+void AdoptLeftPrograms();
+void WaitForLeftPrograms();
+
 // The files below `folder` of the drive ('' for all), by path relative to
 // it, with their contents.
 using FileStates = std::map<std::string, std::string>;

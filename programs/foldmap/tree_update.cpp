@@ -2,14 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/attributes.h"
 #include "platform/drives.h"
-#include "platform/env.h"
 #include "platform/listing.h"
-#include "platform/process.h"
+#include "platform/processors.h"
 #include "platform/walk_guard.h"
+#include "programs/foldmap/rebuild_jobs.h"
 #include "shared/sitefiles.h"
 
 namespace {
@@ -58,15 +61,13 @@ const char* const kHelp[] = {
     "directories needed to be updated, of 2 if an unrecoverable error occurred.",
 };
 
-// The settings and results of one run.
+// The settings and findings of one run.
 struct Run {
   explicit Run(const char* start) : guard(start) {}
-  bool always = false;         // /A
-  bool anyUpdated = false;
-  bool anyFailed = false;      // a batch file could not be run, or failed
-  bool haveHome = false;
-  std::string home;            // the directory current before the first batch
-  WalkGuard guard;             // each real directory is walked once, however linked
+  bool always = false;           // /A
+  std::vector<RebuildJob> jobs;  // the batch files to run, in the order of one after another
+  std::string messages;          // the walk's messages since the last job found
+  WalkGuard guard;               // each real directory is walked once, however linked
 };
 
 bool IsDirectory(const std::string& path) {
@@ -81,52 +82,20 @@ bool CurrentDir(std::string* dir) {
   return true;
 }
 
-bool SetDir(const std::string& dir) {
-  if (SetCurrentDir(dir.c_str())) return true;
-  fprintf(stderr, "FOLDMAP Error:  Can't set the working directory to \"%s\".\n", dir.c_str());
-  return false;
-}
-
-// Runs the batch file in the current directory and says when that failed: a
-// batch file that ends with a non-zero error level (its last command failed,
-// or was not found) has not rebuilt its directory.
-bool RunBatchHere(const std::string& dir) {
-  int code = RunCommandLine(kBatchName);
-  if (code == 0) return true;
-  if (code == kCannotStart) {
-    fputs("FOLDMAP Error:  Unable to start the command processor.\n", stderr);
-  } else {
-    fprintf(stderr, "FOLDMAP Error:  \"%s%s\" failed with exit code %d.\n", dir.c_str(), kBatchName, code);
+// Adds the run of a folder's batch file; the runs found below the folder
+// (from `firstBelow` on) that no folder in between waits for wait for this
+// one.
+void AddJob(Run* run, const std::string& dir, const char* mod, size_t firstBelow) {
+  size_t job = run->jobs.size();
+  for (size_t below = firstBelow; below < job; ++below) {
+    if (run->jobs[below].waiter == kNoWaiter) run->jobs[below].waiter = job;
   }
-  return false;
-}
-
-// Runs the directory's batch file through the command interpreter, from the
-// directory itself, and comes back to where the run started, whatever the
-// batch file did.
-void RunBatch(Run* run, const std::string& dir) {
-  printf("FOLDMAP:  Updating \"%s\".\n", dir.c_str());
-  fflush(stdout);
-  if (!run->haveHome) {
-    if (!CurrentDir(&run->home)) {
-      fputs(kNoCwd, stderr);
-      run->anyFailed = true;
-      return;
-    }
-    run->haveHome = true;
-  }
-  bool ran = SetDir(dir) && RunBatchHere(dir);
-  if (!ran) run->anyFailed = true;
-  if (!SetDir(run->home)) run->anyFailed = true;
-}
-
-// With /A, the batch runs with _MOD telling whether the directory changed.
-void RunBatchWithMod(Run* run, const std::string& dir, bool changed) {
-  if (!SetEnv("_MOD", changed ? "1" : "0")) {
-    fputs("FOLDMAP Error:  Unable to set environment variable.\n", stderr);
-  }
-  RunBatch(run, dir);
-  SetEnv("_MOD", nullptr);
+  RebuildJob added;
+  added.dir = dir;
+  added.mod = mod;
+  added.before = std::move(run->messages);
+  run->messages.clear();
+  run->jobs.push_back(std::move(added));
 }
 
 void UpdateTree(Run* run, DirState* state, std::string path, int distance);
@@ -157,24 +126,23 @@ void ListDirectory(Run* run, DirState* state, const std::string& path, int dista
 void UpdateTree(Run* run, DirState* state, std::string path, int distance) {
   if (path.empty() || path.back() != '\\') path += '\\';
   if (distance > 0 && IsDirectory(path + "icons")) {
-    fprintf(stderr, "FOLDMAP Warning:  Another icons directory was found at\n");
-    fprintf(stderr, "   \"%s\".\n", (path + "icons").c_str());
+    run->messages += "FOLDMAP Warning:  Another icons directory was found at\n";
+    run->messages += "   \"" + path + "icons\".\n";
     distance = 0;
   }
+  size_t firstBelow = run->jobs.size();
   ListDirectory(run, state, path, distance);
   state->expectedName = ExpectedSignatureName(state->checksum, distance);
   bool changed = state->expectedName != state->signatureName || state->newest > state->signatureTime;
   bool needed = changed || state->updated;
   bool hasBatch = PathExists((path + kBatchName).c_str());
-  state->updated = false;
-  if (hasBatch && needed) {
-    if (run->always) RunBatchWithMod(run, path, true);
-    else RunBatch(run, path);
-    state->updated = true;
+  // A folder without a batch file forces nothing above it.
+  state->updated = hasBatch && needed;
+  if (state->updated) {
+    AddJob(run, path, run->always ? "1" : nullptr, firstBelow);
   } else if (hasBatch && run->always) {
-    RunBatchWithMod(run, path, false);
+    AddJob(run, path, "0", firstBelow);
   }
-  if (state->updated) run->anyUpdated = true;
 }
 
 bool IsAlwaysSwitch(const char* arg) {
@@ -201,9 +169,13 @@ int RunFoldmap(int argc, char** argv) {
   run.always = always;
   DirState state;
   UpdateTree(&run, &state, start, FindIconsDir());
-  // A rebuild that failed is no success, though the walk went on.
-  if (run.anyFailed) return 2;
-  if (run.anyUpdated || run.always) return 0;
+  bool anyUpdated = false;
+  for (const RebuildJob& job : run.jobs) {
+    if (!job.mod || job.mod[0] == '1') anyUpdated = true;
+  }
+  // A rebuild that failed is no success, though the others went on.
+  if (!RunRebuildJobs(run.jobs, run.messages, ProcessorCount())) return 2;
+  if (anyUpdated || run.always) return 0;
   printf("FOLDMAP:  All directories are up-to-date.\n");
   return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "shared/entry.h"
 
@@ -15,6 +16,9 @@ struct DirEntry {
   // Owned: a directory record's thumbnail field, found while its directory
   // was listed; null when it is to be looked up when written.
   char* folderThumbnails = nullptr;
+  // A record's database line, made as soon as its entry was read; empty
+  // when it is to be made when written.
+  std::string line;
 };
 
 // The one list of nodes, appended at its tail.

@@ -62,22 +62,28 @@ void FolderThumbnailItems(const char* recordPath, char* buffer) {
   }
 }
 
+// The thumbnail field of an entry whose node has these folder thumbnails.
+char* EntryThumbnailField(const Entry* entry, const char* folderThumbnails, const char* recordPath,
+                          char* buffer) {
+  *buffer = '\0';
+  if (folderThumbnails) return CopyBounded(buffer, folderThumbnails, kThumbnailFieldSize);
+  if (IsIndexName(recordPath)) {
+    FolderThumbnailItems(recordPath, buffer);
+    return buffer;
+  }
+  if (entry && entry->thumbnail && *entry->thumbnail) {
+    AppendThumbnailItem(buffer, entry->thumbnail, entry->thumbWidth, entry->thumbHeight);
+  }
+  return buffer;
+}
+
 bool WriteRecord(const DirEntry* node, FILE* out) {
-  const Entry* entry = node->entry;
+  if (!node->line.empty()) return fwrite(node->line.data(), 1, node->line.size(), out) == node->line.size();
   char path[kRecordPathSize];
-  char thumbnails[kThumbnailFieldSize];
   RecordPath(node, path, sizeof path);
-  IndexRecord record;
-  record.title = entry->title;
-  record.path = path;
-  record.description = entry->description;
-  record.keywords = entry->keywords;
-  record.fileInfo = entry->fileInfo;
-  record.thumbnails = ThumbnailField(node, path, thumbnails);
-  record.sortOrder = entry->sortOrder;
-  record.alias = entry->alias;
-  record.kind = entry->kind;
-  return WriteIndexRecord(out, record);
+  std::string line;
+  AppendRecordLine(node->entry, path, node->folderThumbnails, &line);
+  return fwrite(line.data(), 1, line.size(), out) == line.size();
 }
 
 // --- Merge -------------------------------------------------------------------
@@ -229,17 +235,23 @@ char* FolderThumbnailField(const std::string& dir, const std::vector<ListedName>
 }
 
 char* ThumbnailField(const DirEntry* node, const char* recordPath, char* buffer) {
-  *buffer = '\0';
-  if (node->folderThumbnails) return CopyBounded(buffer, node->folderThumbnails, kThumbnailFieldSize);
-  if (IsIndexName(recordPath)) {
-    FolderThumbnailItems(recordPath, buffer);
-    return buffer;
-  }
-  const Entry* entry = node->entry;
-  if (entry && entry->thumbnail && *entry->thumbnail) {
-    AppendThumbnailItem(buffer, entry->thumbnail, entry->thumbWidth, entry->thumbHeight);
-  }
-  return buffer;
+  return EntryThumbnailField(node->entry, node->folderThumbnails, recordPath, buffer);
+}
+
+void AppendRecordLine(const Entry* entry, const char* recordPath, const char* folderThumbnails,
+                      std::string* line) {
+  char thumbnails[kThumbnailFieldSize];
+  IndexRecord record;
+  record.title = entry->title;
+  record.path = recordPath;
+  record.description = entry->description;
+  record.keywords = entry->keywords;
+  record.fileInfo = entry->fileInfo;
+  record.thumbnails = EntryThumbnailField(entry, folderThumbnails, recordPath, thumbnails);
+  record.sortOrder = entry->sortOrder;
+  record.alias = entry->alias;
+  record.kind = entry->kind;
+  AppendIndexRecord(line, record);
 }
 
 bool WriteIndex(const std::vector<DirEntry*>& records, FILE* out, long* written) {

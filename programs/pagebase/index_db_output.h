@@ -33,7 +33,13 @@ char* ThumbnailField(const DirEntry* node, const char* recordPath, char* buffer)
 char* FolderThumbnailField(const std::string& dir, const std::vector<ListedName>& names,
                            char* buffer);
 
-// Writes the records in order; counts the lines written. False when a write
+// Appends the database line of a record with this entry and path; its
+// thumbnail field as ThumbnailField makes it, `folderThumbnails` (may be
+// null) standing for the node's.
+void AppendRecordLine(const Entry* entry, const char* recordPath, const char* folderThumbnails,
+                      std::string* line);
+
+// Writes the records in order (each node's line where it has one); counts the lines written. False when a write
 // failed (writing stops there).
 bool WriteIndex(const std::vector<DirEntry*>& records, FILE* out, long* written);
 

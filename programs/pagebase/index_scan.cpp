@@ -65,14 +65,16 @@ void MakeThumbnailRelative(Entry* entry, const std::string& dir) {
 // each part in walk order with the warnings about paths too long where they
 // came. The subdirectories are found in the order of the walk, so that each
 // real directory is entered once whatever links lead to it; the files of a
-// directory are read on the pool's threads as soon as the walk is done with
-// its names, while the walk goes on; the parts are put together in walk
-// order at the end.
+// directory are read, and their records' lines made, on the pool's threads
+// as soon as the walk is done with its names, while the walk goes on; the
+// parts are put together in walk order at the end, and only the sort is
+// left before the lines are written.
 struct DirScan {
   struct Item {
     std::string name;                // record or subdirectory name; the path of a warning
     Entry* entry = nullptr;          // a record's entry
     std::string folderThumbnails;    // a directory record's thumbnail field
+    std::string line;                // a record's database line
     std::unique_ptr<DirScan> below;  // a subdirectory's scan
     bool warning = false;
   };
@@ -112,6 +114,7 @@ class IndexWalk {
   void ScanImages(DirScan* scan, std::unordered_set<std::string>* imageBases) const;
   void ScanPages(DirScan* scan, const std::unordered_set<std::string>& imageBases) const;
   static void AddRecord(std::vector<DirScan::Item>* part, const char* name, Entry* entry);
+  static void MakeLines(const std::string& dir, std::vector<DirScan::Item>* part);
 
   const IndexScanOptions& options_;
   WalkGuard guard_;  // each real directory is scanned once, however linked
@@ -245,6 +248,17 @@ void IndexWalk::ScanPages(DirScan* scan, const std::unordered_set<std::string>& 
   }
 }
 
+// The database lines of a part's records, as the list will write them.
+void IndexWalk::MakeLines(const std::string& dir, std::vector<DirScan::Item>* part) {
+  for (DirScan::Item& item : *part) {
+    if (!item.entry) continue;
+    const char* name = item.name.c_str();
+    std::string path = JoinDirName(dir, item.name);
+    AppendRecordLine(item.entry, path.c_str(), IsIndexName(name) ? item.folderThumbnails.c_str() : nullptr,
+                     &item.line);
+  }
+}
+
 // One listing serves the directory record and the scans of the directory's
 // contents.
 void IndexWalk::ScanFiles(DirScan* scan) const {
@@ -254,6 +268,8 @@ void IndexWalk::ScanFiles(DirScan* scan) const {
     ScanImages(scan, &imageBases);
     ScanPages(scan, imageBases);
   }
+  MakeLines(scan->dir, &scan->head);
+  MakeLines(scan->dir, &scan->files);
   scan->names.clear();
   scan->names.shrink_to_fit();
 }
@@ -272,8 +288,9 @@ void AppendPart(std::vector<DirScan::Item>* part, DirEntry* node, DirEntryList* 
       AppendScan(item.below.get(), list->Append(item.name.c_str(), nullptr, node), list);
     } else {
       const std::string& thumbnails = item.folderThumbnails;
-      list->Append(item.name.c_str(), item.entry, node,
-                   IsIndexName(item.name.c_str()) ? thumbnails.c_str() : nullptr);
+      DirEntry* record = list->Append(item.name.c_str(), item.entry, node,
+                                      IsIndexName(item.name.c_str()) ? thumbnails.c_str() : nullptr);
+      record->line = std::move(item.line);
       item.entry = nullptr;  // the list owns it now
     }
   }

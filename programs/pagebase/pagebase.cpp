@@ -45,6 +45,9 @@ bool OutputWritten(bool written) {
 
 void WriteDatabase(const PagebaseOptions& options, const char* start,
                    const std::vector<DirEntry*>& records) {
+  // The lines are made: writing them is copying, in few large writes.
+  static char buffer[1 << 16];
+  setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   if (!options.merge) {
     Progress("Writing Index...\n");
     long written = 0;
