@@ -77,7 +77,8 @@ RunResult SerialResult() {
   for (const Folder& folder : kFolders) {
     std::string dir = "C:\\" + Win(folder.path) + (folder.path.empty() ? "" : "\\");
     result.out += "FOLDMAP:  Updating \"" + dir + "\".\nbuilt " + Name(folder) + "\n";
-    result.err += Name(folder) + " on the error output\n";
+    // The blank before "1>&2" is echoed, as the Windows interpreter echoes it.
+    result.err += Name(folder) + " on the error output \n";
     if (folder.logs) result.err += "Error:  Starting directory was specified twice on command line.\n";
     if (folder.fails) result.err += "FOLDMAP Error:  \"" + dir + "refolio.bat\" failed with exit code 3.\n";
   }
