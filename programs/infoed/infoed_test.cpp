@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/test_support.h"
+#include "shared/testing/full_output.h"
 #include "shared/testing/long_heads.h"
 #include "programs/infoed/infoed.h"
 #include "shared/testing/usage_text.h"
@@ -250,6 +251,21 @@ TEST_F(InfoedTest, FailedWritesReportNoChange) {
   EXPECT_EQ(kPage, drive.Read("page.htm"));
   EXPECT_EQ((std::vector<std::string>{"bare.htm", "page.htm"}), drive.Files());
   chmod(drive.Host("page.htm").c_str(), 0644);
+}
+
+// A page on a full disk: the new page cannot be written, and the message
+// says why.
+TEST_F(InfoedTest, AFullDiskIsReportedWithItsReason) {
+  drive.Write("seed/page.htm", kPage);
+  drive.MakeDir("disk");
+  RunOptions options;
+  options.env["WEFTDRIVES"] = "C=" + drive.Host() + ";D=" + drive.Host("disk");
+  RunResult r = RunProgramOnFullDrive(std::string(WEFT_BIN_DIR) + "/infoed", {"D:\\page.htm", "/T:New"},
+                                      drive.Host("disk"), options, drive.Host("seed"));
+  if (r.exitCode == kNoFullDrive) GTEST_SKIP() << "no full disk can be mounted here";
+  EXPECT_EQ(1, r.exitCode);
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ("Error:  Error writing file \"D:\\page.htm\".\n        There is not enough space on the disk.\n", r.err);
 }
 
 TEST_F(InfoedTest, Interactive) {
