@@ -41,8 +41,8 @@ for i in range(1, 151):
 PY
 export WEFTDRIVES="C=$site"
 
-# One round in the album, as examples/make-site runs it; warnings (exit code
-# 1) are passed over, errors fail the test.
+# One round in the album, the programs one after another as a folder's rebuild
+# file runs them; warnings (exit code 1) are passed over, errors fail the test.
 round() {
   local program code
   for program in "minipix" "viewreel /B /H" "galleria"; do
