@@ -26,7 +26,7 @@
 #include "platform/errors_host.h"
 #include "platform/file_replace_host.h"
 #include "platform/files_host.h"
-#include "platform/filetime_host.h"
+#include "platform/time_convert_host.h"
 
 using namespace weft_host;
 
