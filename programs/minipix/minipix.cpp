@@ -138,22 +138,22 @@ bool CreateThumb(const char* imageName, const char* thumbPath, const std::string
 }
 
 // Brings the thumbnail of an image that needs one up to date, writing it
-// first under `temp`; false after an error message or a damaged picture's
-// warning.
+// first under `temp`; false, after its message, when the image is left
+// without an up-to-date thumbnail or has only that of a damaged picture.
 bool UpdateThumb(const FindData& image, const std::string& temp, ImageMessages* messages) {
   const char* name = image.name;
   if (ThumbPathLength(name, ".jpg") > kMaxPath) {
     // A cut name would not map back to the image; the sweep would delete it.
     messages->Problem("Warning:  Can't create a thumbnail for \"%s\": its name is too long.\n",
                       name);
-    return true;
+    return false;
   }
   char old[kNameSize];
   bool hasOld = ThumbPath(name, nullptr, old, sizeof old) != nullptr;
   if (hasOld && IsUpToDate(old, image.writeTime)) return true;
   if (hasOld && !IsReplaceable(old)) {
     messages->Problem("Warning:  Can't delete old thumbnail \"%s\".\n", old);
-    return true;
+    return false;
   }
   char path[kNameSize];
   bool damaged = false;
