@@ -43,28 +43,37 @@ bool Encode(jpeg_compress_struct& cinfo, JpegErrorManager& errors, const Encodin
 
 }  // namespace
 
-bool WriteJpegDIB(const char* path, const uint8_t* pixels, int width, int height, bool bottomUp,
-                  size_t rowAlignment, int quality) {
+bool WriteJpegInto(FILE* file, const uint8_t* pixels, int width, int height, bool bottomUp,
+                   size_t rowAlignment, int quality) {
   if (width < 1 || height < 1) return false;
   jpeg_compress_struct cinfo;
   JpegErrorManager errors;
   cinfo.err = InitJpegErrors(&errors);
   jpeg_create_compress(&cinfo);
-  Encoding e{.file = OpenFile(path, "wb"),
+  Encoding e{.file = file,
              .pixels = pixels,
              .stride = RowStride(static_cast<size_t>(width), rowAlignment),
              .bottomUp = bottomUp};
-  if (!e.file) {
-    jpeg_destroy_compress(&cinfo);
-    return false;
-  }
   bool done = Encode(cinfo, errors, e, width, height, quality);
   jpeg_destroy_compress(&cinfo);
-  if (fclose(e.file) != 0) done = false;
+  return done;
+}
+
+bool WriteJpegDIB(const char* path, const uint8_t* pixels, int width, int height, bool bottomUp,
+                  size_t rowAlignment, int quality) {
+  if (width < 1 || height < 1) return false;
+  FILE* file = OpenFile(path, "wb");
+  if (!file) return false;
+  bool done = WriteJpegInto(file, pixels, width, height, bottomUp, rowAlignment, quality);
+  if (fclose(file) != 0) done = false;
   if (!done) DeleteFile(path);
   return done;
 }
 
 bool WriteThumbDIB(const BitmapInfoHeader* dib, const char* path, int quality) {
   return WriteJpegDIB(path, DIBPixels(dib), dib->biWidth, dib->biHeight, true, 4, quality);
+}
+
+bool WriteThumbDIBInto(const BitmapInfoHeader* dib, FILE* file, int quality) {
+  return WriteJpegInto(file, DIBPixels(dib), dib->biWidth, dib->biHeight, true, 4, quality);
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "jpeg/dib.h"
 
@@ -14,5 +15,11 @@
 bool WriteJpegDIB(const char* path, const uint8_t* pixels, int width, int height, bool bottomUp,
                   size_t rowAlignment, int quality);
 
-// WriteJpegDIB of a bitmap (bottom-up, alignment 4).
+// The same into `file`, open for writing in binary mode, which the caller
+// closes (and removes when this fails).
+bool WriteJpegInto(FILE* file, const uint8_t* pixels, int width, int height, bool bottomUp,
+                   size_t rowAlignment, int quality);
+
+// WriteJpegDIB and WriteJpegInto of a bitmap (bottom-up, alignment 4).
 bool WriteThumbDIB(const BitmapInfoHeader* dib, const char* path, int quality);
+bool WriteThumbDIBInto(const BitmapInfoHeader* dib, FILE* file, int quality);

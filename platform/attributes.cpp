@@ -19,8 +19,7 @@
 #include "platform/dir_cache.h"
 #include "platform/drives_host.h"
 #include "platform/errors_host.h"
-#include "platform/filetime.h"
-#include "platform/filetime_host.h"
+#include "platform/time_convert_host.h"
 
 namespace weft_host {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/listing.h"
+#include "platform/drives.h"
+#include "platform/time_convert.h"
 
 // File attributes as Windows reports them.
 constexpr uint32_t kAttrReadOnly = 0x01;
@@ -24,6 +25,15 @@ uint32_t GetAttributes(const char* path);
 bool SetAttributes(const char* path, uint32_t attributes);
 // The C library's access(path, 0): true when the file or directory exists.
 bool PathExists(const char* path);
+
+// One file's attributes, size, times and name: what a listing gives for each
+// entry (listing.h), and GetFileInfo for one path.
+struct FindData {
+  uint32_t attributes = 0;
+  uint64_t size = 0;
+  FileTime creationTime = 0, accessTime = 0, writeTime = 0;
+  char name[kMaxPath + 1] = {};
+};
 
 // Size and times of a file or directory; false when it does not exist.
 bool GetFileInfo(const char* path, FindData* data);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/filetime.h"
-#include "platform/listing.h"
+#include "platform/attributes.h"
+#include "platform/time_convert.h"
 
 namespace weft_host {
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstring>
 
 namespace weft_desktop {
@@ -46,15 +45,6 @@ void UseDialogFont(Fl_Input_* input) {
 }
 
 }  // namespace
-
-int ScaledPixels(int pixels) { return static_cast<int>(std::lround(pixels * DesktopDpi() / 96)); }
-
-// 8 pt at 96 dpi is 11 pixels; other scales take that size times the
-// scale, so that a desktop at twice the resolution gets twice the font.
-int DialogFontSize() {
-  static const int size = ScaledPixels(11);
-  return size;
-}
 
 char MnemonicOf(const char* label) {
   for (const char* p = label; p && *p; ++p) {

@@ -15,19 +15,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/dialog.h"
+#include "platform/desktop_scale.h"
+#include "platform/dialog_window.h"
 
 namespace weft_desktop {
-
-// The desktop's resolution in dots per inch: the X resource Xft.dpi, with
-// which desktops ask for a scale, else the screen's own.
-double DesktopDpi();
-// A size in pixels at 96 dots per inch, at the desktop's resolution.
-int ScaledPixels(int pixels);
-
-// A sans font near 8 pt at the desktop's resolution, for every control.
-constexpr Fl_Font kDialogFont = FL_HELVETICA;
-int DialogFontSize();
 
 // What the edits of one dialog share: its field code page, and how a typed
 // letter without a form there is refused (a message box over the dialog).

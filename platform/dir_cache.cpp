@@ -22,7 +22,6 @@
 #include <unordered_map>
 
 #include "platform/ascii_case.h"
-#include "platform/listing_host.h"
 
 namespace weft_host {
 namespace {
@@ -32,6 +31,11 @@ unsigned char UpperByte(char c) { return static_cast<unsigned char>(UpperAscii(c
 }  // namespace
 
 // --- DirNames ------------------------------------------------------------------
+
+bool NameListedBefore(std::string_view a, std::string_view b) {
+  int order = CompareNoCase(a, b);
+  return order != 0 ? order < 0 : a < b;
+}
 
 bool ListedOrder::operator()(const DirName& a, const DirName& b) const {
   return NameListedBefore(a.name, b.name);

@@ -27,6 +27,10 @@ struct DirName {
 
 // Listing order: bytes compared after ASCII upper-casing, exact bytes
 // breaking ties, so names that differ only in case stand side by side.
+bool NameListedBefore(std::string_view a, std::string_view b);
+
+// The listing order of kept names (NameListedBefore), and against upper-cased
+// prefixes.
 struct ListedOrder {
   using is_transparent = void;
   bool operator()(const DirName& a, const DirName& b) const;

@@ -531,6 +531,19 @@ const char* CallPath(const std::string& host) {
   return host.c_str() + cwd.size() + 1;
 }
 
+size_t CopyPathOut(const std::string& text, char* buffer, size_t size) {
+  if (text.size() > static_cast<size_t>(kMaxPath)) {
+    SetError(kErrorFilenameTooLong);
+    return 0;
+  }
+  if (!buffer || text.size() >= size) {
+    SetError(kErrorInsufficientBuffer);
+    return 0;
+  }
+  memcpy(buffer, text.c_str(), text.size() + 1);
+  return text.size();
+}
+
 }  // namespace weft_host
 
 void ForgetCurrentDir() {

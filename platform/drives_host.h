@@ -74,4 +74,10 @@ bool IsWindowsName(const std::string& name);
 // only programs that use files on one thread change it.
 const char* CallPath(const std::string& host);
 
+// Copies a text that a call returns (a full path, a found file) into the
+// caller's `buffer` of `size` and returns its length. 0 for one over 260
+// characters (a name too long) or one that does not fit with its terminator
+// (a buffer too small).
+size_t CopyPathOut(const std::string& text, char* buffer, size_t size);
+
 }  // namespace weft_host

@@ -42,6 +42,12 @@ bool IsReplaceable(const char* target);
 // releases its name.
 bool DiscardReplacement(const char* temp);
 
+// Removes what a killed run left under the temporary name `temp` (a link of
+// that name goes itself, never what it names). A file that a running
+// program, this one included, is still writing stays, and so does anything
+// but a file. True when nothing is left under the name.
+bool RemoveLeftoverReplacement(const char* temp);
+
 // Closes `file` (opened by CreateReplacement of `temp`) and, when it was
 // written whole (`written`, no stream error and a clean close), puts it in
 // the place of `target`. Otherwise, or when the replace fails, the temporary

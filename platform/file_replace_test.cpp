@@ -175,6 +175,43 @@ TEST(CreateReplacement, ReusesALeftoverAndRefusesOneInUse) {
   EXPECT_EQ(CreateReplacement("C:\\temp.$$$", "r"), nullptr);
 }
 
+// A leftover goes, whatever its mode, and a link of its name goes itself;
+// a file being written, by another program or this one, stays, and so does
+// a folder of that name.
+TEST(RemoveLeftoverReplacement, RemovesOnlyWhatNoProgramWrites) {
+  TempDrive drive;
+  drive.Write("page.htm", "old");
+  drive.Write("TEMP.$$$", "half");
+  chmod(drive.Host("TEMP.$$$").c_str(), 0444);
+  ASSERT_EQ(symlink("page.htm", drive.Host("temp1.$$$").c_str()), 0);
+  EXPECT_TRUE(RemoveLeftoverReplacement("C:\\temp.$$$"));
+  EXPECT_TRUE(RemoveLeftoverReplacement("C:\\temp1.$$$"));
+  EXPECT_TRUE(RemoveLeftoverReplacement("C:\\temp2.$$$"));  // nothing there
+  EXPECT_EQ(drive.Files(), std::vector<std::string>{"page.htm"});
+  EXPECT_EQ(drive.Read("page.htm"), "old");
+
+  drive.Write("theirs.$$$", "theirs");
+  int theirs = open(drive.Host("theirs.$$$").c_str(), O_RDONLY);
+  ASSERT_GE(theirs, 0);
+  ASSERT_EQ(flock(theirs, LOCK_EX), 0);
+  FILE* mine = CreateReplacement("C:\\mine.$$$", "w");
+  ASSERT_NE(mine, nullptr);
+  drive.MakeDir("dir.$$$");
+  for (const char* temp : {"C:\\theirs.$$$", "C:\\mine.$$$", "C:\\dir.$$$"}) {
+    EXPECT_FALSE(RemoveLeftoverReplacement(temp)) << temp;
+    EXPECT_STREQ(LastErrorText(),
+                 "The process cannot access the file because it is being used by another process.")
+        << temp;
+  }
+  EXPECT_EQ(drive.Read("theirs.$$$"), "theirs");
+  close(theirs);
+  fclose(mine);
+  EXPECT_TRUE(DiscardReplacement("C:\\mine.$$$"));
+  EXPECT_TRUE(RemoveLeftoverReplacement("C:\\theirs.$$$"));
+  EXPECT_FALSE(drive.Exists("theirs.$$$"));
+  EXPECT_TRUE(drive.Exists("dir.$$$"));
+}
+
 // While this process writes the new version, the name is held: another
 // process that wants the same temporary file is turned away.
 TEST(CreateReplacement, HoldsTheNameUntilTheReplace) {

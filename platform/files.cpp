@@ -16,10 +16,10 @@
 #include "platform/drives_host.h"
 #include "platform/errors.h"
 #include "platform/errors_host.h"
-#include "platform/file_replace_host.h"
 #include "platform/files.h"
 #include "platform/files_host.h"
 #include "platform/host_io.h"
+#include "platform/rewrite_temp.h"
 
 using namespace weft_host;
 

@@ -7,10 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/drives.h"
-#include "platform/errors.h"
 #include "platform/errors_host.h"
 
 namespace weft_host {
@@ -97,19 +94,6 @@ bool IsWithinHostFolder(const std::string& path, const std::string& folder) {
   if (folder == "/") return true;
   return path.compare(0, folder.size(), folder) == 0 &&
          (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
-size_t CopyPathOut(const std::string& text, char* buffer, size_t size) {
-  if (text.size() > static_cast<size_t>(kMaxPath)) {
-    SetError(kErrorFilenameTooLong);
-    return 0;
-  }
-  if (!buffer || text.size() >= size) {
-    SetError(kErrorInsufficientBuffer);
-    return 0;
-  }
-  memcpy(buffer, text.c_str(), text.size() + 1);
-  return text.size();
 }
 
 }  // namespace weft_host

@@ -1,5 +1,5 @@
-// Host descriptors read and written whole, host paths cut at their folder,
-// and texts copied out into a caller's buffer, for the platform sources:
+// Host descriptors read and written whole, and host paths cut at their
+// folder or resolved, for the platform sources:
 // every call goes on after an interrupted system call and records why it
 // failed (errors.h). Platform sources only.
 #pragma once
@@ -33,11 +33,5 @@ std::string HostParent(const std::string& host);
 std::string RealHostPath(const std::string& host);
 // True when `path` is `folder` or lies below it (both real host paths).
 bool IsWithinHostFolder(const std::string& path, const std::string& folder);
-
-// Copies a text that a call returns (a full path, a found file) into the
-// caller's `buffer` of `size` and returns its length. 0 for one over 260
-// characters (a name too long) or one that does not fit with its terminator
-// (a buffer too small).
-size_t CopyPathOut(const std::string& text, char* buffer, size_t size);
 
 }  // namespace weft_host

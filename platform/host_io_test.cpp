@@ -6,7 +6,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -16,7 +15,6 @@
 namespace {
 
 using weft_host::CopyAll;
-using weft_host::CopyPathOut;
 using weft_host::HostParent;
 using weft_host::ReadAll;
 using weft_host::WriteAll;
@@ -128,43 +126,6 @@ TEST(HostIO, HostParent) {
       {"/a/b/c.txt", "/a/b"}, {"/a", "/"}, {"/", "/"}, {"a/b", "a"}, {"name", "."}, {"/a/b/", "/a/b"},
   };
   for (const Case& c : cases) EXPECT_EQ(HostParent(c.host), c.parent) << c.host;
-}
-
-// A text fits with its terminator, or the call fails with the reason: a
-// text over 260 characters is a name too long, whatever the buffer; a
-// buffer too small says so.
-TEST(HostIO, CopyPathOut) {
-  struct Case {
-    size_t length;
-    size_t size;
-    bool buffer;
-    size_t result;
-    long error;
-  } cases[] = {
-      {5, 6, true, 5, 0},
-      {0, 1, true, 0, 0},
-      {260, 261, true, 260, 0},
-      {5, 5, true, 0, kErrorInsufficientBuffer},
-      {5, 0, true, 0, kErrorInsufficientBuffer},
-      {5, 100, false, 0, kErrorInsufficientBuffer},
-      {261, 400, true, 0, kErrorFilenameTooLong},
-      {261, 10, true, 0, kErrorFilenameTooLong},
-  };
-  for (const Case& c : cases) {
-    std::string text(c.length, 'p');
-    char buffer[400];
-    memset(buffer, '#', sizeof buffer);
-    size_t result = CopyPathOut(text, c.buffer ? buffer : nullptr, c.size);
-    std::string label = std::to_string(c.length) + " in " + std::to_string(c.size);
-    EXPECT_EQ(result, c.result) << label;
-    if (c.error) {
-      EXPECT_EQ(LastErrorCode(), c.error) << label;
-    } else {
-      EXPECT_EQ(std::string(buffer), text) << label;
-    }
-  }
-  CopyPathOut(std::string(5, 'p'), nullptr, 0);
-  EXPECT_STREQ(LastErrorText(), "The data area passed to a system call is too small.");
 }
 
 }  // namespace

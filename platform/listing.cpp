@@ -173,11 +173,6 @@ std::vector<const DirName*> MatchingNames(const DirNames& names, const NamePatte
   return matched;
 }
 
-bool NameListedBefore(std::string_view a, std::string_view b) {
-  int order = CompareNoCase(a, b);
-  return order != 0 ? order < 0 : a < b;
-}
-
 }  // namespace weft_host
 
 bool NameMatchesWildcard(const char* name, const char* pattern) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace weft_host {
@@ -31,10 +30,6 @@ struct DirName;
 // The entries of `names` that `pattern` matches and Windows could hold, in
 // listing order.
 std::vector<const DirName*> MatchingNames(const DirNames& names, const NamePattern& pattern);
-
-// Listing order: names compared byte by byte after ASCII upper-casing, exact
-// bytes breaking ties.
-bool NameListedBefore(std::string_view a, std::string_view b);
 
 // Whether a directory entry (its host path and d_type) is a symbolic link;
 // the link itself is looked at only where the type is unknown.

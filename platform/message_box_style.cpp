@@ -1,7 +1,6 @@
 #include "platform/message_box_style.h"
 
 #include "platform/ascii_case.h"
-#include "platform/message_box.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/attributes.h"
@@ -291,6 +292,43 @@ TEST(LetterCase, CreatingAFileReusesTheExistingName) {
   EXPECT_EQ(drive.Read("Pages/Index.HTM"), "new");
   EXPECT_FALSE(CreateDir("C:\\pages"));
   EXPECT_TRUE(PathExists("c:\\pages\\INDEX.HTM"));
+}
+
+// A text fits with its terminator, or the call fails with the reason: a
+// text over 260 characters is a name too long, whatever the buffer; a
+// buffer too small says so.
+TEST(Paths, CopyPathOut) {
+  struct Case {
+    size_t length;
+    size_t size;
+    bool buffer;
+    size_t result;
+    long error;
+  } cases[] = {
+      {5, 6, true, 5, 0},
+      {0, 1, true, 0, 0},
+      {260, 261, true, 260, 0},
+      {5, 5, true, 0, kErrorInsufficientBuffer},
+      {5, 0, true, 0, kErrorInsufficientBuffer},
+      {5, 100, false, 0, kErrorInsufficientBuffer},
+      {261, 400, true, 0, kErrorFilenameTooLong},
+      {261, 10, true, 0, kErrorFilenameTooLong},
+  };
+  for (const Case& c : cases) {
+    std::string text(c.length, 'p');
+    char buffer[400];
+    memset(buffer, '#', sizeof buffer);
+    size_t result = weft_host::CopyPathOut(text, c.buffer ? buffer : nullptr, c.size);
+    std::string label = std::to_string(c.length) + " in " + std::to_string(c.size);
+    EXPECT_EQ(result, c.result) << label;
+    if (c.error) {
+      EXPECT_EQ(LastErrorCode(), c.error) << label;
+    } else {
+      EXPECT_EQ(std::string(buffer), text) << label;
+    }
+  }
+  weft_host::CopyPathOut(std::string(5, 'p'), nullptr, 0);
+  EXPECT_STREQ(LastErrorText(), "The data area passed to a system call is too small.");
 }
 
 }  // namespace

@@ -259,6 +259,13 @@ int RunProgramFile(const ProgramFile& file, const std::string& name, const std::
   return RunFound(file, Joined(name, args), options, false);
 }
 
+bool FindProgram(const char* name, std::string* path) {
+  ProgramFile file;
+  if (!LocateProgram(name ? name : "", &file) || file.path.empty()) return false;
+  *path = file.path;
+  return true;
+}
+
 int RunProgramDirect(const char* program, const std::vector<std::string>& args,
                      const ProcessOptions& options) {
   std::string name = program ? program : "";

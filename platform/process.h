@@ -3,27 +3,12 @@
 // arguments, environment, working directory and redirected output.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-// How a started program runs. Empty fields inherit from this process.
-struct ProcessOptions {
-  std::string workingDir;                // Windows path; empty: the current directory
-  std::vector<std::string> environment;  // "NAME=value" added or replacing (name
-                                         // without regard to case; "NAME=" sets
-                                         // the empty value); a bare "NAME" removes
-  std::string outputFile;                // Windows path standard output is written
-                                         // to (created or replaced); empty: inherited
-  std::string errorFile;                 // the same for standard error
-  std::string commandLine;               // the command line as one text that the
-                                         // program sees (GetCommandLineText); empty:
-                                         // rebuilt from its arguments
-  // Limits for programs run on behalf of others (0: none). Past either, the
-  // program and everything it started are ended at once.
-  int timeLimitMs = 0;        // wall-clock time from the start
-  uint64_t outputLimit = 0;   // bytes that may be written to any one file
-};
+#include "platform/process_options.h"
+
+struct ProgramFile;
 
 // The exit code of a program that could not be started at all.
 constexpr int kCannotStart = -1;
@@ -50,6 +35,12 @@ bool FindProgram(const char* name, std::string* path);
 // No interpreter sees a program's arguments, so they need no quoting.
 int RunProgramDirect(const char* program, const std::vector<std::string>& args,
                      const ProcessOptions& options = {});
+
+// Starts a file that LocateProgram (program_search.h) found as
+// RunProgramDirect does; `name` is the program's name as written, its
+// argv[0].
+int RunProgramFile(const ProgramFile& file, const std::string& name,
+                   const std::vector<std::string>& args, const ProcessOptions& options);
 
 // Ends at once every program started with a limit that is still running,
 // with everything it started (for a server that stops while it waits); one

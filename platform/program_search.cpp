@@ -20,7 +20,6 @@
 #include "platform/errors_host.h"
 #include "platform/files.h"
 #include "platform/host_io.h"
-#include "platform/process.h"
 #include "platform/program_search_host.h"
 #include "platform/text_pieces.h"
 
@@ -201,10 +200,3 @@ bool LocateSuiteProgram(const std::string& name, ProgramFile* file) {
 }
 
 }  // namespace weft_host
-
-bool FindProgram(const char* name, std::string* path) {
-  ProgramFile file;
-  if (!LocateProgram(name ? name : "", &file) || file.path.empty()) return false;
-  *path = file.path;
-  return true;
-}

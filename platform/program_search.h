@@ -1,18 +1,16 @@
 // Finding a program by the Windows search rules over the PATH of either
-// world, and starting the file found: what the command interpreter does with
-// a command's name. A found file may lie outside every mapped drive, so it
-// carries the host path the process calls start it by.
+// world: what the command interpreter does with a command's name before it
+// starts the file found (RunProgramFile, process.h). A found file may lie
+// outside every mapped drive, so it carries the host path the process calls
+// start it by.
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "platform/process.h"
 
 // A program or batch file found by LocateProgram.
 struct ProgramFile {
   std::string path;    // full Windows path; empty when it is on no mapped drive
-  std::string host;    // the host path, for the calls below
+  std::string host;    // the host path, for reading and starting it
   bool batch = false;  // ".bat" or ".cmd": run by the command interpreter
 };
 
@@ -23,8 +21,3 @@ bool LocateProgram(const std::string& name, ProgramFile* file);
 
 // Reads a found batch file (binary). False when it cannot be read.
 bool ReadProgramFile(const ProgramFile& file, std::string* text);
-
-// Starts a found file as RunProgramDirect does; `name` is the program's name
-// as written, its argv[0].
-int RunProgramFile(const ProgramFile& file, const std::string& name,
-                   const std::vector<std::string>& args, const ProcessOptions& options);

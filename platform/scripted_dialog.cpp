@@ -11,7 +11,6 @@
 #include "platform/env.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 #include "platform/message_box_style.h"
 
 namespace {

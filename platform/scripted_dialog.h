@@ -3,7 +3,7 @@
 // shows. Shared by the platform sources only; see dialog.h for the script.
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/dialog_window.h"
 
 namespace weft_scripted {
 

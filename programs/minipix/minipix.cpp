@@ -102,17 +102,14 @@ bool IsUpToDate(const char* thumbPath, FileTime imageTime) {
   return read && imageTime <= info.writeTime;
 }
 
-// Writes the thumbnail under the temporary name and gives it its name only
-// when it is complete: the old thumbnail stays until then, and no
+// Writes the thumbnail into the temporary file it claims and gives it its
+// name only when it is complete: the old thumbnail stays until then, and no
 // half-written one is ever left.
 bool WriteThumbFile(const BitmapInfoHeader* dib, const char* thumbPath, const std::string& temp) {
-  FILE* claimed = CreateReplacement(temp.c_str(), "wb");
-  if (!claimed) return false;
-  fclose(claimed);
-  int quality = static_cast<int>(thumbQuality);
-  if (WriteThumbDIB(dib, temp.c_str(), quality) && ReplaceFile(temp.c_str(), thumbPath)) return true;
-  DiscardReplacement(temp.c_str());
-  return false;
+  FILE* file = CreateReplacement(temp.c_str(), "wb");
+  if (!file) return false;
+  bool written = WriteThumbDIBInto(dib, file, static_cast<int>(thumbQuality));
+  return CommitReplacement(file, written, temp.c_str(), thumbPath);
 }
 
 // Makes and writes one thumbnail; false after an error message. A picture
@@ -141,22 +138,22 @@ bool CreateThumb(const char* imageName, const char* thumbPath, const std::string
 }
 
 // Brings the thumbnail of an image that needs one up to date, writing it
-// first under `temp`; false after an error message or a damaged picture's
-// warning.
+// first under `temp`; false, after its message, when the image is left
+// without an up-to-date thumbnail or has only that of a damaged picture.
 bool UpdateThumb(const FindData& image, const std::string& temp, ImageMessages* messages) {
   const char* name = image.name;
   if (ThumbPathLength(name, ".jpg") > kMaxPath) {
     // A cut name would not map back to the image; the sweep would delete it.
     messages->Problem("Warning:  Can't create a thumbnail for \"%s\": its name is too long.\n",
                       name);
-    return true;
+    return false;
   }
   char old[kNameSize];
   bool hasOld = ThumbPath(name, nullptr, old, sizeof old) != nullptr;
   if (hasOld && IsUpToDate(old, image.writeTime)) return true;
   if (hasOld && !IsReplaceable(old)) {
     messages->Problem("Warning:  Can't delete old thumbnail \"%s\".\n", old);
-    return true;
+    return false;
   }
   char path[kNameSize];
   bool damaged = false;
@@ -177,12 +174,7 @@ void RemoveLeftoverTemps() {
     if (IsWorkerTempName(data.name)) leftovers.push_back(std::string("thumbs\\") + data.name);
   }
   if (state) FindClose(state);
-  for (const std::string& temp : leftovers) {
-    FILE* claimed = CreateReplacement(temp.c_str(), "wb");
-    if (!claimed) continue;
-    fclose(claimed);
-    DiscardReplacement(temp.c_str());
-  }
+  for (const std::string& temp : leftovers) RemoveLeftoverReplacement(temp.c_str());
 }
 
 // The current directory's "*.jpg" images that get a thumbnail, in listing

@@ -1,6 +1,7 @@
 // minipix run as a user runs it, in a gallery folder of a temporary drive.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "jpeg/read_jpeg.h"
 #include "jpeg/testing/hostile_jpegs.h"
 #include "jpeg/write_jpeg.h"
+#include "platform/attributes.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/filetime.h"
@@ -533,25 +535,59 @@ TEST_F(MinipixWorkers, SeveralWorkersPrintAndWriteWhatOnePrintsAndWrites) {
   }
 }
 
-TEST_F(Minipix, WarnsWhereAThumbnailCannotBeMade) {
-  // A name whose thumbnail name would have to be cut (247 characters and
-  // more) is skipped; a long one that fits is done.
-  std::string longName = std::string(243, 'n') + ".jpg";
-  std::string fits = std::string(200, 'f') + ".jpg";
-  Image(longName);
-  Image(fits);
-  // An old thumbnail that cannot be deleted keeps its image from being rebuilt.
-  Image("locked.jpg");
-  drive.MakeDir("gallery/thumbs/tn_locked_jpg.jpg");
-  RunResult r = Run();
-  EXPECT_EQ(r.exitCode, 0);
-  std::string fitsThumb = "tn_" + std::string(200, 'f') + "_jpg.jpg";
-  EXPECT_EQ(r.out, "Creating thumbnail \"thumbs\\" + fitsThumb + "\"...\n");
-  EXPECT_EQ(r.err,
-            "Warning:  Can't delete old thumbnail \"thumbs\\tn_locked_jpg.jpg\".\n"
-            "Warning:  Can't create a thumbnail for \"" + longName + "\": its name is too long.\n");
-  EXPECT_EQ(drive.Files("gallery/thumbs"), Files{fitsThumb});
+// A picture left without an up-to-date thumbnail is named in a warning, and
+// the exit code says that not every picture got one: a name whose thumbnail
+// name would have to be cut (247 characters and more; a long one that fits
+// is done), or an old thumbnail that cannot be deleted (a folder, a
+// read-only file), which keeps its picture from being rebuilt. Each step
+// changes the gallery and runs again; what the steps before made is up to
+// date.
+TEST_F(Minipix, WarnsWhereAThumbnailCannotBeMadeAndTheRunFails) {
+  const std::string longName = std::string(243, 'n') + ".jpg";
+  const std::string fits = std::string(200, 'f') + ".jpg";
+  const std::string fitsThumb = "tn_" + std::string(200, 'f') + "_jpg.jpg";
+  const std::string locked = "gallery/thumbs/tn_locked_jpg.jpg";
+  const std::string lockedWarning =
+      "Warning:  Can't delete old thumbnail \"thumbs\\tn_locked_jpg.jpg\".\n";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int exitCode;
+    std::string out, err;
+  } steps[] = {
+      {"a long name that fits", [&] { Image(fits); }, 0,
+       "Creating thumbnail \"thumbs\\" + fitsThumb + "\"...\n", ""},
+      {"a name too long", [&] { Image(longName); }, 1, "",
+       "Warning:  Can't create a thumbnail for \"" + longName + "\": its name is too long.\n"},
+      {"an old thumbnail that is a folder",
+       [&] {
+         ASSERT_TRUE(DeleteFile(drive.Win("gallery/" + longName).c_str()));
+         Image("locked.jpg");
+         drive.MakeDir(locked);
+       },
+       1, "", lockedWarning},
+      {"an old thumbnail that is read-only",
+       [&] {
+         ASSERT_TRUE(RemoveDir(drive.Win(locked).c_str()));
+         drive.Write(locked, "old");
+         SetWriteTime("thumbs/tn_locked_jpg.jpg", UnixToFileTime(1000000000));
+         ASSERT_TRUE(SetAttributes(drive.Win(locked).c_str(), kAttrReadOnly));
+       },
+       1, "", lockedWarning},
+      {"the old thumbnail made writable",
+       [&] { ASSERT_TRUE(SetAttributes(drive.Win(locked).c_str(), kAttrArchive)); }, 0,
+       "Creating thumbnail \"thumbs\\tn_locked_jpg.jpg\"...\n", ""},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    RunResult r = Run();
+    EXPECT_EQ(r.exitCode, step.exitCode) << step.what;
+    EXPECT_EQ(r.out, step.out) << step.what;
+    EXPECT_EQ(r.err, step.err) << step.what;
+  }
+  EXPECT_EQ(drive.Files("gallery/thumbs"), (Files{fitsThumb, "tn_locked_jpg.jpg"}));
   EXPECT_EQ(ReadThumb(fitsThumb).width, 100);
+  EXPECT_EQ(ReadThumb("tn_locked_jpg.jpg").width, 100);
 }
 
 }  // namespace
