@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "shared/chars.h"
@@ -64,13 +65,26 @@ void AttachImageThumbnail(Entry* entry, const char* imagePath) {
   if (FindThumbnail(thumb, imagePath)) SetThumbnailFrom(entry, thumb);
 }
 
-// A page entry from its head, read from `stream` (closed here; null when the
-// page could not be opened).
-Entry* PageEntryFrom(const char* path, FILE* stream, const char* fallbackTitle,
-                     String* bodyHolder) {
-  Entry* entry = MakePageEntryFrom(path, stream, fallbackTitle, bodyHolder);
-  if (stream) fclose(stream);
+// A page entry: its href the page's, its fields from its head as `scan`
+// reads them into it, its title by the fallback rules when the head gave none.
+template <typename Scan>
+Entry* NewPageEntry(const char* path, const char* fallbackTitle, Scan scan) {
+  Entry* entry = new Entry;
+  entry->kind = kEntryPage;
+  entry->SetHref(FileToUrlString(path));
+  scan(entry);
+  if (HasText(entry->title)) return entry;
+  entry->SetTitle(HasText(fallbackTitle) ? String(fallbackTitle) : FileNameTitle(path));
   return entry;
+}
+
+// A page entry from its head, read from `reader` (not open: the page could
+// not be opened).
+Entry* PageEntryRead(const char* path, FileReader* reader, const char* fallbackTitle,
+                     String* bodyHolder) {
+  return NewPageEntry(path, fallbackTitle, [&](Entry* entry) {
+    if (reader->IsOpen()) InfoParser(reader, entry, bodyHolder).Scan();
+  });
 }
 
 // The page that describes an image: its name with ".htm", when it exists and
@@ -81,11 +95,12 @@ Entry* DescribingPageEntry(const char* imagePath) {
   // A page that opens is one, and one that is not found is none; only where
   // opening fails otherwise must the lookup tell whether there is a page
   // that cannot be read.
-  FILE* stream = OpenFile(page, "r");
-  if (!stream && (LastErrorCode() == kErrorFileNotFound || GetPathKind(page) != PathKind::kFile)) {
+  FileReader reader;
+  if (!reader.Open(page, true) &&
+      (LastErrorCode() == kErrorFileNotFound || GetPathKind(page) != PathKind::kFile)) {
     return nullptr;
   }
-  Entry* entry = PageEntryFrom(page, stream, nullptr, nullptr);
+  Entry* entry = PageEntryRead(page, &reader, nullptr, nullptr);
   entry->SetHref(FileToUrlString(imagePath));
   return entry;
 }
@@ -96,6 +111,13 @@ Entry* DescribingPageEntry(const char* imagePath) {
 
 InfoParser::InfoParser(FILE* stream, Entry* entry, String* bodyHolder)
     : HTMLStreamParser(stream, tagBuffer_, kTagBufferSize), entry_(entry),
+      bodyHolder_(bodyHolder) {
+  tagBuffer_[0] = '\0';
+  GrowTagsUpTo(kLongestTag);
+}
+
+InfoParser::InfoParser(FileReader* reader, Entry* entry, String* bodyHolder)
+    : HTMLStreamParser(reader, tagBuffer_, kTagBufferSize), entry_(entry),
       bodyHolder_(bodyHolder) {
   tagBuffer_[0] = '\0';
   GrowTagsUpTo(kLongestTag);
@@ -203,18 +225,16 @@ void ApplyForward(Entry* entry, const char* target) {
 // --- Factory ----------------------------------------------------------------------
 
 Entry* MakePageEntry(const char* path, const char* fallbackTitle, String* bodyHolder) {
-  return PageEntryFrom(path, OpenFile(path, "r"), fallbackTitle, bodyHolder);
+  FileReader reader;
+  reader.Open(path, true);
+  return PageEntryRead(path, &reader, fallbackTitle, bodyHolder);
 }
 
 Entry* MakePageEntryFrom(const char* path, FILE* stream, const char* fallbackTitle,
                          String* bodyHolder) {
-  Entry* entry = new Entry;
-  entry->kind = kEntryPage;
-  entry->SetHref(FileToUrlString(path));
-  if (stream) InfoParser(stream, entry, bodyHolder).Scan();
-  if (HasText(entry->title)) return entry;
-  entry->SetTitle(HasText(fallbackTitle) ? String(fallbackTitle) : FileNameTitle(path));
-  return entry;
+  return NewPageEntry(path, fallbackTitle, [&](Entry* entry) {
+    if (stream) InfoParser(stream, entry, bodyHolder).Scan();
+  });
 }
 
 Entry* MakeImageEntry(const char* path, bool readPage, bool findThumb) {

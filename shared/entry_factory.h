@@ -32,6 +32,8 @@ class InfoParser : public HTMLStreamParser {
  public:
   // bodyHolder (may be null) receives the BODY tag's attribute text.
   InfoParser(FILE* stream, Entry* entry, String* bodyHolder);
+  // The same from a page open in text mode as `reader`.
+  InfoParser(FileReader* reader, Entry* entry, String* bodyHolder);
 
  protected:
   void OnText(int ch) override;
