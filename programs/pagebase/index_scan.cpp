@@ -1,6 +1,7 @@
 #include "programs/pagebase/index_scan.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -63,12 +64,10 @@ void MakeThumbnailRelative(Entry* entry, const std::string& dir) {
 // What the walk found in one directory: its directory record, its
 // subdirectories with what was found in them, and its images and pages,
 // each part in walk order with the warnings about paths too long where they
-// came. The subdirectories are found in the order of the walk, so that each
-// real directory is entered once whatever links lead to it; the files of a
-// directory are read, and their records' lines made, on the pool's threads
-// as soon as the walk is done with its names, while the walk goes on; the
-// parts are put together in walk order at the end, and only the sort is
-// left before the lines are written.
+// came. Each directory is listed, and its files read and their records'
+// lines made, by a task of the pool, which adds a task for each of its
+// subdirectories; the parts are put together in walk order at the end, and
+// only the sort is left before the lines are written.
 struct DirScan {
   struct Item {
     std::string name;                // record or subdirectory name; the path of a warning
@@ -94,29 +93,43 @@ struct DirScan {
   std::vector<Item> files;        // images, then pages
 };
 
+// Each real directory is entered once, whatever links lead to it. Which of
+// its paths is taken depends on the order of the walk only when the guard
+// meets a directory a second time (through a link, or a folder mounted in
+// two places): a walk whose directories are listed side by side tells so,
+// and then the walk is made again in its own order, one directory after
+// another.
 class IndexWalk {
  public:
   IndexWalk(const IndexScanOptions& options, const char* start) : options_(options), guard_(start) {}
 
+  // Lists the directory and the tree below it, each directory by a task of
+  // `pool` that also reads its files.
+  void ScanTree(DirScan* scan, TaskPool* pool);
   // Lists the directory and, in walk order, the tree below it; each
   // directory's files are then read by a task of `pool`.
   void FindDirectories(DirScan* scan, TaskPool* pool);
-  // The directory record and the files of one listed directory.
-  void ScanFiles(DirScan* scan) const;
+  // True when the guard met a directory twice.
+  bool MetAgain();
 
  private:
   static bool Fits(const std::string& dir, const std::string& name, size_t extra,
                    std::vector<DirScan::Item>* part);
-  void FindSubdirectories(DirScan* scan, TaskPool* pool);
+  void List(DirScan* scan) const;
+  template <typename EnterBelow>
+  void FindSubdirectories(DirScan* scan, EnterBelow enterBelow);
+  bool Enter(const std::string& path, uint32_t attributes);
   bool Keep(Entry* entry) const;
   void AddDirectoryRecord(DirScan* scan) const;
   bool ScanContents(const std::string& dir) const;
+  void ScanFiles(DirScan* scan) const;
   void ScanImages(DirScan* scan, std::unordered_set<std::string>* imageBases) const;
   void ScanPages(DirScan* scan, const std::unordered_set<std::string>& imageBases) const;
   static void AddRecord(std::vector<DirScan::Item>* part, const char* name, Entry* entry);
   static void MakeLines(const std::string& dir, std::vector<DirScan::Item>* part);
 
   const IndexScanOptions& options_;
+  std::mutex guardMutex_;
   WalkGuard guard_;  // each real directory is scanned once, however linked
 };
 
@@ -188,10 +201,24 @@ bool IndexWalk::ScanContents(const std::string& dir) const {
   return true;
 }
 
-void IndexWalk::FindDirectories(DirScan* scan, TaskPool* pool) {
+void IndexWalk::List(DirScan* scan) const {
   scan->names = ListDirectory(scan->dir);
   scan->scanContents = ScanContents(scan->dir);
-  if (scan->scanContents) FindSubdirectories(scan, pool);
+}
+
+void IndexWalk::ScanTree(DirScan* scan, TaskPool* pool) {
+  List(scan);
+  if (scan->scanContents) {
+    FindSubdirectories(scan, [this, pool](DirScan* below) { pool->Add([this, below, pool] { ScanTree(below, pool); }); });
+  }
+  ScanFiles(scan);
+}
+
+void IndexWalk::FindDirectories(DirScan* scan, TaskPool* pool) {
+  List(scan);
+  if (scan->scanContents) {
+    FindSubdirectories(scan, [this, pool](DirScan* below) { FindDirectories(below, pool); });
+  }
   // The walk is done with the directory's names: its files can be read. The
   // walk keeps only a few directories ahead of the readers, so that what it
   // listed (the thumbnails' folders) is still kept when they get to it.
@@ -199,19 +226,31 @@ void IndexWalk::FindDirectories(DirScan* scan, TaskPool* pool) {
   pool->HelpWhileBehind(kWalkLead);
 }
 
-void IndexWalk::FindSubdirectories(DirScan* scan, TaskPool* pool) {
+bool IndexWalk::Enter(const std::string& path, uint32_t attributes) {
+  std::lock_guard<std::mutex> lock(guardMutex_);
+  return guard_.Enter(path.c_str(), attributes);
+}
+
+bool IndexWalk::MetAgain() {
+  std::lock_guard<std::mutex> lock(guardMutex_);
+  return guard_.MetAgain() > 0;
+}
+
+// Each subdirectory the walk enters gets its scan, handed to `enterBelow`.
+template <typename EnterBelow>
+void IndexWalk::FindSubdirectories(DirScan* scan, EnterBelow enterBelow) {
   for (const ListedName& listed : scan->names) {
     if (!listed.IsDirectory() || listed.IsSkipped(scan->dir)) continue;
     // Room for the separator of the files below it.
     if (!Fits(scan->dir, listed.name, 1, &scan->subdirectories)) continue;
     std::string path = JoinDirName(scan->dir, listed.name);
-    if (!guard_.Enter(path.c_str(), listed.attributes)) continue;
+    if (!Enter(path, listed.attributes)) continue;
     DirScan::Item item;
     item.name = listed.name;
     item.below = std::make_unique<DirScan>(std::move(path));
     DirScan* below = item.below.get();
     scan->subdirectories.push_back(std::move(item));
-    FindDirectories(below, pool);
+    enterBelow(below);
   }
 }
 
@@ -308,6 +347,24 @@ void AppendScan(DirScan* scan, DirEntry* node, DirEntryList* list) {
 // in the program as in the kernel.
 constexpr size_t kMostWalkThreads = 7;
 
+// Scans the tree into `scan`, its directories listed side by side or in the
+// walk's own order; `metAgain` tells whether the guard met a directory
+// twice. False when memory ran out.
+bool ScanWith(const char* start, const IndexScanOptions& options, bool sideBySide, DirScan* scan,
+              bool* metAgain) {
+  IndexWalk walk(options, start);
+  // Declared after what its tasks use, so that they end first.
+  TaskPool pool(TaskPool::SuitableThreads(kMostWalkThreads));
+  if (sideBySide) {
+    pool.Add([&walk, scan, &pool] { walk.ScanTree(scan, &pool); });
+  } else {
+    walk.FindDirectories(scan, &pool);
+  }
+  if (!pool.Wait()) return false;
+  *metAgain = walk.MetAgain();
+  return true;
+}
+
 }  // namespace
 
 bool KeepKeywords(const char* keywords, const IndexScanOptions& options, String* visible) {
@@ -321,12 +378,13 @@ bool KeepKeywords(const char* keywords, const IndexScanOptions& options, String*
 bool ScanIndexTree(const char* start, const IndexScanOptions& options, DirEntryList* list) {
   if (!start || !*start) return true;
   DirEntry* root = list->Append(start, nullptr, nullptr);
-  DirScan scan(start);
-  IndexWalk walk(options, start);
-  // Declared after what its tasks use, so that they end first.
-  TaskPool pool(TaskPool::SuitableThreads(kMostWalkThreads));
-  walk.FindDirectories(&scan, &pool);
-  if (!pool.Wait()) return false;
-  AppendScan(&scan, root, list);
+  bool metAgain = false;
+  auto scan = std::make_unique<DirScan>(start);
+  if (!ScanWith(start, options, true, scan.get(), &metAgain)) return false;
+  if (metAgain) {
+    scan = std::make_unique<DirScan>(start);
+    if (!ScanWith(start, options, false, scan.get(), &metAgain)) return false;
+  }
+  AppendScan(scan.get(), root, list);
   return true;
 }
