@@ -30,6 +30,11 @@ constexpr int kLongestTag = kLongestHeadTag;
 
 bool HasText(const char* text) { return text && *text; }
 
+// An attribute name as the tag parser compares it.
+bool IsAttributeNamed(const char* attribute, const char* name) {
+  return CompareNoCaseN(attribute, name, kAttributeNameSize - 1) == 0;
+}
+
 
 // A head field as the writer stores it: lines joined, entities decoded; a
 // reference to a character that is no plain printable one stays as written,
@@ -65,13 +70,13 @@ void AttachImageThumbnail(Entry* entry, const char* imagePath) {
   if (FindThumbnail(thumb, imagePath)) SetThumbnailFrom(entry, thumb);
 }
 
-// A page entry: its href the page's, its fields from its head as `scan`
-// reads them into it, its title by the fallback rules when the head gave none.
+// A page entry: its href `href`, its fields from its head as `scan` reads
+// them into it, its title by the fallback rules when the head gave none.
 template <typename Scan>
-Entry* NewPageEntry(const char* path, const char* fallbackTitle, Scan scan) {
+Entry* NewPageEntry(const char* path, const char* href, const char* fallbackTitle, Scan scan) {
   Entry* entry = new Entry;
   entry->kind = kEntryPage;
-  entry->SetHref(FileToUrlString(path));
+  entry->SetHref(href);
   scan(entry);
   if (HasText(entry->title)) return entry;
   entry->SetTitle(HasText(fallbackTitle) ? String(fallbackTitle) : FileNameTitle(path));
@@ -79,10 +84,10 @@ Entry* NewPageEntry(const char* path, const char* fallbackTitle, Scan scan) {
 }
 
 // A page entry from its head, read from `reader` (not open: the page could
-// not be opened).
-Entry* PageEntryRead(const char* path, FileReader* reader, const char* fallbackTitle,
-                     String* bodyHolder) {
-  return NewPageEntry(path, fallbackTitle, [&](Entry* entry) {
+// not be opened); its href `href`.
+Entry* PageEntryRead(const char* path, const char* href, FileReader* reader,
+                     const char* fallbackTitle, String* bodyHolder) {
+  return NewPageEntry(path, href, fallbackTitle, [&](Entry* entry) {
     if (reader->IsOpen()) InfoParser(reader, entry, bodyHolder).Scan();
   });
 }
@@ -100,8 +105,12 @@ Entry* DescribingPageEntry(const char* imagePath) {
       (LastErrorCode() == kErrorFileNotFound || GetPathKind(page) != PathKind::kFile)) {
     return nullptr;
   }
-  Entry* entry = PageEntryRead(page, &reader, nullptr, nullptr);
-  entry->SetHref(FileToUrlString(imagePath));
+  // The entry stands for the image. A FORWARD in the page's head finds its
+  // target beside the image as beside the page (they share their folder),
+  // and the href is the image's all the same.
+  String href = FileToUrlString(imagePath);
+  Entry* entry = PageEntryRead(page, href, &reader, nullptr, nullptr);
+  if (!entry->href || strcmp(entry->href, href) != 0) entry->SetHref(href);
   return entry;
 }
 
@@ -157,22 +166,38 @@ void InfoParser::OnTag(char* tag) {
   }
 }
 
+// A tag's NAME (cut to 16 characters) and CONTENT are each its first
+// attribute of that name, read in one pass over its attributes.
 void InfoParser::OnMeta(char* tag) {
   TagParser parser(tag, BufferSize());
-  char name[kNameSize];
-  if (!parser.FindAttribute("NAME", name, sizeof name)) name[0] = '\0';
+  char name[kNameSize] = "";
+  bool named = false, hasContent = false;
+  // A value is never longer than its tag.
+  size_t valueSize = strlen(tag) + 1;
+  if (value_.size() < valueSize) value_.resize(valueSize);
+  if (attributeValue_.size() < valueSize) attributeValue_.resize(valueSize);
+  char* value = value_.data();
+  char* read = attributeValue_.data();
+  char attribute[kAttributeNameSize];
+  while ((!named || !hasContent) && parser.NextAttribute(attribute, read, static_cast<int>(valueSize))) {
+    if (!named && IsAttributeNamed(attribute, "NAME")) {
+      CopyBounded(name, read, sizeof name);
+      named = true;
+    } else if (!hasContent && IsAttributeNamed(attribute, "CONTENT")) {
+      memcpy(value, read, strlen(read) + 1);
+      hasContent = true;
+    }
+  }
   HeadMeta field = HeadMetaOf(name);
   // The head writer gives the marker a CONTENT; older pages have none.
   if (field == HeadMeta::kAlias) entry_->alias = 1;
-  // The value is never longer than its tag.
-  std::string value(strlen(tag) + 1, '\0');
-  if (!parser.FindAttribute("CONTENT", value.data(), static_cast<int>(value.size()))) return;
+  if (!hasContent) return;
   switch (field) {
-    case HeadMeta::kDescription: entry_->SetDescription(HeadText(value.data())); break;
-    case HeadMeta::kKeywords: entry_->SetKeywords(HeadText(value.data())); break;
-    case HeadMeta::kFileInfo: entry_->SetFileInfo(value.c_str()); break;
-    case HeadMeta::kSortOrder: entry_->sortOrder = ParseNumber(value.c_str()); break;
-    case HeadMeta::kForward: ApplyForward(entry_, value.c_str()); break;
+    case HeadMeta::kDescription: entry_->SetDescription(HeadText(value)); break;
+    case HeadMeta::kKeywords: entry_->SetKeywords(HeadText(value)); break;
+    case HeadMeta::kFileInfo: entry_->SetFileInfo(value); break;
+    case HeadMeta::kSortOrder: entry_->sortOrder = ParseNumber(value); break;
+    case HeadMeta::kForward: ApplyForward(entry_, value); break;
     default: break;
   }
 }
@@ -227,12 +252,12 @@ void ApplyForward(Entry* entry, const char* target) {
 Entry* MakePageEntry(const char* path, const char* fallbackTitle, String* bodyHolder) {
   FileReader reader;
   reader.Open(path, true);
-  return PageEntryRead(path, &reader, fallbackTitle, bodyHolder);
+  return PageEntryRead(path, FileToUrlString(path), &reader, fallbackTitle, bodyHolder);
 }
 
 Entry* MakePageEntryFrom(const char* path, FILE* stream, const char* fallbackTitle,
                          String* bodyHolder) {
-  return NewPageEntry(path, fallbackTitle, [&](Entry* entry) {
+  return NewPageEntry(path, FileToUrlString(path), fallbackTitle, [&](Entry* entry) {
     if (stream) InfoParser(stream, entry, bodyHolder).Scan();
   });
 }

@@ -51,6 +51,10 @@ class InfoParser : public HTMLStreamParser {
   Entry* entry_;
   String* bodyHolder_;
   std::string text_;      // the text since the last TITLE, META or /TITLE
+  // A META tag's CONTENT, and each attribute's value as it is read: kept
+  // from tag to tag, so that their room is made once.
+  std::string value_;
+  std::string attributeValue_;
   bool inTitle_ = false;  // between TITLE and /TITLE
 };
 

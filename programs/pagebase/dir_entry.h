@@ -19,6 +19,8 @@ struct DirEntry {
   // A record's database line, made as soon as its entry was read; empty
   // when it is to be made when written.
   std::string line;
+  // With the line: the key that the sort orders the record by first.
+  std::string sortKey;
 };
 
 // The one list of nodes, appended at its tail.

@@ -207,16 +207,21 @@ int CompareIndexRecords(const DirEntry* a, const DirEntry* b) {
   return CompareRecordPaths(a, b);
 }
 
+std::string IndexSortKey(const Entry* entry) { return NoCaseKey(entry && entry->title ? entry->title : ""); }
+
 void SortIndex(std::vector<DirEntry*>* records) {
   // Each title lower-cased once: most records differ in their titles, which
-  // then compare as plain bytes, as CompareNoCase would order them.
+  // then compare as plain bytes, as CompareNoCase would order them. A record
+  // whose line was made with its entry has its key made then too.
   struct Keyed {
     std::string title;
     DirEntry* node;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(records->size());
-  for (DirEntry* node : *records) keyed.push_back({NoCaseKey(TitleOf(node)), node});
+  for (DirEntry* node : *records) {
+    keyed.push_back({node->line.empty() ? IndexSortKey(node->entry) : std::move(node->sortKey), node});
+  }
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     int order = a.title.compare(b.title);
     return order ? order < 0 : CompareIndexRecords(a.node, b.node) < 0;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/drives.h"
 #include "platform/walk_guard.h"
 #include "programs/pagebase/index_db_output.h"
@@ -21,6 +22,7 @@
 #include "shared/report.h"
 #include "shared/sitefiles.h"
 #include "shared/task_pool.h"
+#include "shared/thumb_names.h"
 #include "shared/url/url.h"
 
 namespace {
@@ -74,6 +76,7 @@ struct DirScan {
     Entry* entry = nullptr;          // a record's entry
     std::string folderThumbnails;    // a directory record's thumbnail field
     std::string line;                // a record's database line
+    std::string sortKey;             // its title as the sort compares it
     std::unique_ptr<DirScan> below;  // a subdirectory's scan
     bool warning = false;
   };
@@ -208,9 +211,20 @@ void IndexWalk::List(DirScan* scan) const {
 
 void IndexWalk::ScanTree(DirScan* scan, TaskPool* pool) {
   List(scan);
+  // The folder of the thumbnails is walked at once, before the folder's
+  // files are read: its listing, just made, then serves the lookups of their
+  // thumbnails. Any other subfolder is a task of its own.
+  DirScan* thumbs = nullptr;
   if (scan->scanContents) {
-    FindSubdirectories(scan, [this, pool](DirScan* below) { pool->Add([this, below, pool] { ScanTree(below, pool); }); });
+    FindSubdirectories(scan, [this, pool, &thumbs](DirScan* below) {
+      if (!thumbs && SameNoCase(BaseName(below->dir.c_str()), kThumbsFolder)) {
+        thumbs = below;
+      } else {
+        pool->Add([this, below, pool] { ScanTree(below, pool); });
+      }
+    });
   }
+  if (thumbs) ScanTree(thumbs, pool);
   ScanFiles(scan);
 }
 
@@ -287,7 +301,8 @@ void IndexWalk::ScanPages(DirScan* scan, const std::unordered_set<std::string>& 
   }
 }
 
-// The database lines of a part's records, as the list will write them.
+// The database lines of a part's records, as the list will write them, and
+// their keys for the sort.
 void IndexWalk::MakeLines(const std::string& dir, std::vector<DirScan::Item>* part) {
   for (DirScan::Item& item : *part) {
     if (!item.entry) continue;
@@ -295,6 +310,7 @@ void IndexWalk::MakeLines(const std::string& dir, std::vector<DirScan::Item>* pa
     std::string path = JoinDirName(dir, item.name);
     AppendRecordLine(item.entry, path.c_str(), IsIndexName(name) ? item.folderThumbnails.c_str() : nullptr,
                      &item.line);
+    item.sortKey = IndexSortKey(item.entry);
   }
 }
 
@@ -330,6 +346,7 @@ void AppendPart(std::vector<DirScan::Item>* part, DirEntry* node, DirEntryList* 
       DirEntry* record = list->Append(item.name.c_str(), item.entry, node,
                                       IsIndexName(item.name.c_str()) ? thumbnails.c_str() : nullptr);
       record->line = std::move(item.line);
+      record->sortKey = std::move(item.sortKey);
       item.entry = nullptr;  // the list owns it now
     }
   }
