@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/testing/test_support.h"
 
 namespace {
@@ -18,35 +20,35 @@ std::string ReadAllOf(FileReader* reader, size_t block) {
   return text;
 }
 
-struct TextCase {
-  const char* content;
-  const char* text;  // as text mode reads it
+// What OpenFile's text stream gives: the reader must give the same.
+std::string ReadAsStream(const char* path) {
+  std::string text;
+  FILE* file = OpenFile(path, "r");
+  if (!file) return "(none)";
+  for (int c; (c = fgetc(file)) != EOF;) text += static_cast<char>(c);
+  fclose(file);
+  return text;
+}
+
+// Files whose CRs stand before LFs, alone, in runs and at the end, so that
+// reads of every size cut between a CR and what follows it.
+const char* const kTextContents[] = {
+    "a\r\nb\r\n", "a\rb\r", "a\r\r\nb", "\r\n\r\n", "\r\r\r\n", "\r", "plain\n", "",
 };
 
-// CRs before LFs go, wherever the reads happen to cut the file.
-const TextCase kTextCases[] = {
-    {"a\r\nb\r\n", "a\nb\n"},
-    {"a\rb\r", "a\rb\r"},
-    {"a\r\r\nb", "a\r\nb"},
-    {"\r\n\r\n", "\n\n"},
-    {"\r\r\r\n", "\r\r\n"},
-    {"\r", "\r"},
-    {"plain\n", "plain\n"},
-    {"", ""},
-};
-
-TEST(FileReader, TextModeDropsEachReturnBeforeALineFeedAcrossReads) {
+TEST(FileReader, TextModeReadsAsOpenFilesTextStreamsWhereverReadsEnd) {
   TempDrive drive;
-  for (const TextCase& c : kTextCases) {
-    drive.Write("t.htm", c.content);
+  for (const char* content : kTextContents) {
+    drive.Write("t.htm", content);
+    std::string expected = ReadAsStream("C:\\t.htm");
     for (size_t block : {2, 3, 4, 64}) {
       FileReader reader;
       ASSERT_TRUE(reader.Open("C:\\t.htm", true));
-      EXPECT_EQ(ReadAllOf(&reader, block), c.text) << c.content << " in blocks of " << block;
+      EXPECT_EQ(ReadAllOf(&reader, block), expected) << content << " in blocks of " << block;
     }
     FileReader binary;
     ASSERT_TRUE(binary.Open("C:\\T.HTM", false));
-    EXPECT_EQ(ReadAllOf(&binary, 64), c.content);
+    EXPECT_EQ(ReadAllOf(&binary, 64), content);
   }
 }
 
