@@ -311,6 +311,11 @@ void IndexWalk::MakeLines(const std::string& dir, std::vector<DirScan::Item>* pa
     AppendRecordLine(item.entry, path.c_str(), IsIndexName(name) ? item.folderThumbnails.c_str() : nullptr,
                      &item.line);
     item.sortKey = IndexSortKey(item.entry);
+    // Past its line the sort and the merge need only the title: what the
+    // reading threads let go here, the end of the run need not.
+    for (auto set : {&Entry::SetThumbnail, &Entry::SetDescription, &Entry::SetFileInfo, &Entry::SetKeywords}) {
+      (item.entry->*set)(nullptr);
+    }
   }
 }
 
@@ -340,11 +345,13 @@ void AppendPart(std::vector<DirScan::Item>* part, DirEntry* node, DirEntryList* 
       Report(1000, "Warning:  Path longer than %zu characters skipped:\n", kMaxPathLength);
       Report(0, "            %s\n", item.name.c_str());
     } else if (item.below) {
-      AppendScan(item.below.get(), list->Append(item.name.c_str(), nullptr, node), list);
+      AppendScan(item.below.get(), list->Append(std::move(item.name), nullptr, node), list);
     } else {
-      const std::string& thumbnails = item.folderThumbnails;
-      DirEntry* record = list->Append(item.name.c_str(), item.entry, node,
-                                      IsIndexName(item.name.c_str()) ? thumbnails.c_str() : nullptr);
+      DirEntry* record = list->Append(std::move(item.name), item.entry, node);
+      if (IsIndexName(record->name.c_str())) {
+        record->folderThumbnails = std::move(item.folderThumbnails);
+        record->hasFolderThumbnails = true;
+      }
       record->line = std::move(item.line);
       record->sortKey = std::move(item.sortKey);
       item.entry = nullptr;  // the list owns it now

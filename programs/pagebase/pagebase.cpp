@@ -102,7 +102,7 @@ int RunPagebase(int argc, char** argv) {
   Progress("done.\nBuilding Index... ");
   std::vector<DirEntry*> records = CollectRecords(list);
   Progress("done.\nSorting Index... ");
-  SortIndex(&records);
+  if (!SortIndex(&records)) return ReportOutOfMemory();
   Progress("done.\n");
   WriteDatabase(options, start, records);
   return MaxSeverity;
