@@ -44,6 +44,7 @@ DirEntry* DirEntryList::Append(std::string name, Entry* entry, DirEntry* parent)
   }
   tail = node;
   ++count;
+  if (entry) records.push_back(node);
   return node;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "shared/entry.h"
 
@@ -38,6 +39,8 @@ class DirEntryList {
   DirEntry* head = nullptr;
   DirEntry* tail = nullptr;
   long count = 0;
+  // The nodes that carry an entry, in list order, gathered as they come.
+  std::vector<DirEntry*> records;
 };
 
 // Bytes of a record path buffer: 259 characters and the terminator.

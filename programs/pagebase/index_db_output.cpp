@@ -196,14 +196,7 @@ int CompareWithOldLine(const DirEntry* node, const OldLine& line) {
 
 }  // namespace
 
-std::vector<DirEntry*> CollectRecords(const DirEntryList& list) {
-  std::vector<DirEntry*> records;
-  records.reserve(static_cast<size_t>(list.count));
-  for (DirEntry* node = list.head; node; node = node->next) {
-    if (node->entry) records.push_back(node);
-  }
-  return records;
-}
+std::vector<DirEntry*> CollectRecords(const DirEntryList& list) { return list.records; }
 
 int CompareIndexRecords(const DirEntry* a, const DirEntry* b) {
   int order = CompareNoCase(TitleOf(a), TitleOf(b));
