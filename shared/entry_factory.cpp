@@ -35,7 +35,6 @@ bool IsAttributeNamed(const char* attribute, const char* name) {
   return CompareNoCaseN(attribute, name, kAttributeNameSize - 1) == 0;
 }
 
-
 // A head field as the writer stores it: lines joined, entities decoded; a
 // reference to a character that is no plain printable one stays as written,
 // so that a page rebuilt from its entry keeps it.

@@ -98,7 +98,7 @@ int RunPagebase(int argc, char** argv) {
 
   // The scan's nodes are kept until the process ends, which gives their
   // memory back at once: the run ends right after writing them, and freeing
-  // a large tree's records one by one would take a tenth of it.
+  // a large tree's records one by one would take a twentieth of it.
   static DirEntryList& list = *new DirEntryList;
   Progress("Scanning %s ... ", start);
   if (!ScanIndexTree(start, options.scan, &list)) return ReportOutOfMemory();
