@@ -54,14 +54,9 @@ String FileNameTitle(const char* path) {
   return title;
 }
 
-// The thumbnail of an image and its pixel size (0 and 0 when unreadable).
+// The thumbnail of an image as its URL, and its pixel size.
 void SetThumbnailFrom(Entry* entry, const char* thumbPath) {
-  entry->SetThumbnail(FileToUrlString(thumbPath));
-  uint32_t width = 0, height = 0;
-  if (ImageSize(thumbPath, &width, &height) && width <= INT_MAX && height <= INT_MAX) {
-    entry->thumbWidth = static_cast<int>(width);
-    entry->thumbHeight = static_cast<int>(height);
-  }
+  SetImageThumbnail(entry, thumbPath, FileToUrlString(thumbPath));
 }
 
 void AttachImageThumbnail(Entry* entry, const char* imagePath) {
@@ -247,6 +242,15 @@ void ApplyForward(Entry* entry, const char* target) {
 }
 
 // --- Factory ----------------------------------------------------------------------
+
+void SetImageThumbnail(Entry* entry, const char* thumbPath, const char* field) {
+  entry->SetThumbnail(field);
+  uint32_t width = 0, height = 0;
+  if (ImageSize(thumbPath, &width, &height) && width <= INT_MAX && height <= INT_MAX) {
+    entry->thumbWidth = static_cast<int>(width);
+    entry->thumbHeight = static_cast<int>(height);
+  }
+}
 
 Entry* MakePageEntry(const char* path, const char* fallbackTitle, String* bodyHolder) {
   FileReader reader;

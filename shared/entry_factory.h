@@ -72,6 +72,10 @@ Entry* MakePageEntryFrom(const char* path, FILE* stream, const char* fallbackTit
 // An image (kind 2), described by its same-named ".htm" page with readPage,
 // and then with its thumbnail and the thumbnail's size with findThumb.
 Entry* MakeImageEntry(const char* path, bool readPage, bool findThumb);
+// Gives an entry the thumbnail file `thumbPath`: `field` (may be null) as
+// its thumbnail field, and the thumbnail's pixel size (0 and 0 when it
+// cannot be read).
+void SetImageThumbnail(Entry* entry, const char* thumbPath, const char* field);
 // Any other file (kind 4), titled from its file name.
 Entry* MakeFileEntry(const char* path);
 // A directory: kind 32 from its index page, or kind 16 without one (only

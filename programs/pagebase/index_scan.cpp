@@ -34,6 +34,18 @@ constexpr size_t kIndexNameSize = 32;
 // Directories the walk may list before their files are read.
 constexpr size_t kWalkLead = 8;
 
+// The thumbnail of a catalogued image (one that its page describes), found
+// as the entry factory finds it and stored as the record gives it: its path
+// relative to the record's directory, which is what the factory's URL of it
+// made relative again would give (the URL keeps every byte of the path but
+// the drive, which the directory's own stands for).
+void AttachRelativeThumbnail(Entry* entry, const std::string& dir, const char* imagePath) {
+  char thumb[kSitePathSize];
+  if (!FindThumbnail(thumb, imagePath)) return;
+  char relative[kMaxPath];
+  SetImageThumbnail(entry, thumb, RelativeFilePath(dir.c_str(), thumb, relative, sizeof relative));
+}
+
 // The names an image node stands for: its name cut before each '.' and
 // whole. A page whose name up to its extension is one of them is the
 // image's describing page, already read into the image's record.
@@ -279,10 +291,11 @@ void IndexWalk::ScanImages(DirScan* scan, std::unordered_set<std::string>* image
     // image could not be catalogued.
     if (!HasDescribingPage(listed.name, scan->names) || listed.IsSkipped(dir)) continue;
     if (!Fits(dir, listed.name, 0, &scan->files)) continue;
-    if (!thumbnails) thumbnails.emplace(dir);
-    Entry* entry = MakeImageEntry(JoinDirName(dir, listed.name).c_str(), true, true);
-    MakeThumbnailRelative(entry, dir);
+    std::string path = JoinDirName(dir, listed.name);
+    Entry* entry = MakeImageEntry(path.c_str(), true, false);
     if (!Keep(entry)) continue;
+    if (!thumbnails) thumbnails.emplace(dir);
+    AttachRelativeThumbnail(entry, dir, path.c_str());
     AddRecord(&scan->files, name, entry);
     AddImageBases(listed.name, imageBases);
   }
