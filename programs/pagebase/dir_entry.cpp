@@ -36,7 +36,13 @@ DirEntry* DirEntryList::Append(std::string name, Entry* entry, DirEntry* parent)
   DirEntry* node = new DirEntry;
   node->name = std::move(name);
   node->entry = entry;
+  Link(node, parent);
+  return node;
+}
+
+void DirEntryList::Link(DirEntry* node, DirEntry* parent) {
   node->parent = parent;
+  node->next = nullptr;
   if (tail) {
     tail->next = node;
   } else {
@@ -44,8 +50,7 @@ DirEntry* DirEntryList::Append(std::string name, Entry* entry, DirEntry* parent)
   }
   tail = node;
   ++count;
-  if (entry) records.push_back(node);
-  return node;
+  if (node->entry) records.push_back(node);
 }
 
 char* RecordPath(const DirEntry* node, char* buffer, size_t size) {

@@ -35,6 +35,8 @@ class DirEntryList {
 
   // Appends a node with the name; takes the entry (may be null).
   DirEntry* Append(std::string name, Entry* entry, DirEntry* parent);
+  // Appends a node made elsewhere, with its entry (may be null); takes both.
+  void Link(DirEntry* node, DirEntry* parent);
 
   DirEntry* head = nullptr;
   DirEntry* tail = nullptr;

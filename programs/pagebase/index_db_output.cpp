@@ -296,11 +296,26 @@ void AppendRecordLine(const Entry* entry, const char* recordPath, const char* fo
 
 bool WriteIndex(const std::vector<DirEntry*>& records, FILE* out, long* written) {
   *written = 0;
+  // The lines made with their records go out a large piece at a time: a
+  // call of the stream for each line would cost more than its copy.
+  constexpr size_t kPiece = 1 << 16;
+  std::string piece;
+  piece.reserve(kPiece + 4096);
+  auto flush = [&piece, out] {
+    bool ok = fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+    piece.clear();
+    return ok;
+  };
   for (const DirEntry* node : records) {
-    if (!WriteRecord(node, out)) return false;
+    if (node->line.empty()) {
+      if (!flush() || !WriteRecord(node, out)) return false;
+    } else {
+      piece += node->line;
+      if (piece.size() >= kPiece && !flush()) return false;
+    }
     ++*written;
   }
-  return true;
+  return flush();
 }
 
 bool MergeIndex(const std::vector<DirEntry*>& records, const char* start, FILE* in, FILE* out,

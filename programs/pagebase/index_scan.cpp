@@ -85,10 +85,11 @@ void MakeThumbnailRelative(Entry* entry, const std::string& dir) {
 struct DirScan {
   struct Item {
     std::string name;                // record or subdirectory name; the path of a warning
-    Entry* entry = nullptr;          // a record's entry
+    Entry* entry = nullptr;          // a record's entry, until its node takes it
     std::string folderThumbnails;    // a directory record's thumbnail field
-    std::string line;                // a record's database line
-    std::string sortKey;             // its title as the sort compares it
+    // The node of a record, with its line made, or of a subdirectory: made
+    // on the thread that scanned it, until the list takes it.
+    DirEntry* node = nullptr;
     std::unique_ptr<DirScan> below;  // a subdirectory's scan
     bool warning = false;
   };
@@ -96,7 +97,11 @@ struct DirScan {
   explicit DirScan(std::string path) : dir(std::move(path)) {}
   ~DirScan() {
     for (std::vector<Item>* part : {&head, &subdirectories, &files}) {
-      for (Item& item : *part) delete item.entry;
+      for (Item& item : *part) {
+        delete item.entry;
+        if (item.node) delete item.node->entry;
+        delete item.node;
+      }
     }
   }
 
@@ -272,7 +277,8 @@ void IndexWalk::FindSubdirectories(DirScan* scan, EnterBelow enterBelow) {
     std::string path = JoinDirName(scan->dir, listed.name);
     if (!Enter(path, listed.attributes)) continue;
     DirScan::Item item;
-    item.name = listed.name;
+    item.node = new DirEntry;
+    item.node->name = listed.name;
     item.below = std::make_unique<DirScan>(std::move(path));
     DirScan* below = item.below.get();
     scan->subdirectories.push_back(std::move(item));
@@ -314,20 +320,27 @@ void IndexWalk::ScanPages(DirScan* scan, const std::unordered_set<std::string>& 
   }
 }
 
-// The database lines of a part's records, as the list will write them, and
-// their keys for the sort.
+// The nodes of a part's records, with the database lines that the list will
+// write and their keys for the sort.
 void IndexWalk::MakeLines(const std::string& dir, std::vector<DirScan::Item>* part) {
   for (DirScan::Item& item : *part) {
     if (!item.entry) continue;
-    const char* name = item.name.c_str();
+    DirEntry* node = item.node = new DirEntry;
+    node->entry = item.entry;
+    item.entry = nullptr;
     std::string path = JoinDirName(dir, item.name);
-    AppendRecordLine(item.entry, path.c_str(), IsIndexName(name) ? item.folderThumbnails.c_str() : nullptr,
-                     &item.line);
-    item.sortKey = IndexSortKey(item.entry);
+    if (IsIndexName(item.name.c_str())) {
+      node->folderThumbnails = std::move(item.folderThumbnails);
+      node->hasFolderThumbnails = true;
+    }
+    AppendRecordLine(node->entry, path.c_str(), node->hasFolderThumbnails ? node->folderThumbnails.c_str() : nullptr,
+                     &node->line);
+    node->sortKey = IndexSortKey(node->entry);
+    node->name = std::move(item.name);
     // Past its line the sort and the merge need only the title: what the
     // reading threads let go here, the end of the run need not.
     for (auto set : {&Entry::SetThumbnail, &Entry::SetDescription, &Entry::SetFileInfo, &Entry::SetKeywords}) {
-      (item.entry->*set)(nullptr);
+      (node->entry->*set)(nullptr);
     }
   }
 }
@@ -357,17 +370,11 @@ void AppendPart(std::vector<DirScan::Item>* part, DirEntry* node, DirEntryList* 
       EndProgressLine();
       Report(1000, "Warning:  Path longer than %zu characters skipped:\n", kMaxPathLength);
       Report(0, "            %s\n", item.name.c_str());
-    } else if (item.below) {
-      AppendScan(item.below.get(), list->Append(std::move(item.name), nullptr, node), list);
-    } else {
-      DirEntry* record = list->Append(std::move(item.name), item.entry, node);
-      if (IsIndexName(record->name.c_str())) {
-        record->folderThumbnails = std::move(item.folderThumbnails);
-        record->hasFolderThumbnails = true;
-      }
-      record->line = std::move(item.line);
-      record->sortKey = std::move(item.sortKey);
-      item.entry = nullptr;  // the list owns it now
+    } else if (item.node) {
+      DirEntry* linked = item.node;
+      item.node = nullptr;  // the list owns it now
+      list->Link(linked, node);
+      if (item.below) AppendScan(item.below.get(), linked, list);
     }
   }
 }
