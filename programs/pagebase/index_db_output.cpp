@@ -226,24 +226,24 @@ bool KeyedBefore(const Keyed& a, const Keyed& b) {
 
 // Records below this many are sorted in one piece.
 constexpr size_t kLeastSortedSideBySide = 4096;
-constexpr size_t kSortParts = 4;
+constexpr size_t kSortParts = 8;  // a power of two
 
-// Sorts the parts of `keyed` side by side, then merges them: the order is
-// complete, so the result is the one a single sort gives. False when memory
-// ran out.
+// Sorts the parts of `keyed` side by side, then merges them two by two, the
+// merges of a round side by side too: the order is complete, so the result
+// is the one a single sort gives. False when memory ran out.
 bool SortSideBySide(std::vector<Keyed>* keyed) {
   auto at = [keyed](size_t part) { return keyed->begin() + static_cast<long>(keyed->size() * part / kSortParts); };
   TaskPool pool(TaskPool::SuitableThreads(kSortParts - 1));
   for (size_t part = 0; part < kSortParts; ++part) {
     pool.Add([&at, part] { std::sort(at(part), at(part + 1), KeyedBefore); });
   }
-  if (!pool.Wait()) return false;
-  for (size_t part = 0; part < kSortParts; part += 2) {
-    pool.Add([&at, part] { std::inplace_merge(at(part), at(part + 1), at(part + 2), KeyedBefore); });
+  for (size_t width = 1; width < kSortParts; width *= 2) {
+    if (!pool.Wait()) return false;
+    for (size_t part = 0; part < kSortParts; part += 2 * width) {
+      pool.Add([&at, part, width] { std::inplace_merge(at(part), at(part + width), at(part + 2 * width), KeyedBefore); });
+    }
   }
-  if (!pool.Wait()) return false;
-  std::inplace_merge(at(0), at(kSortParts / 2), at(kSortParts), KeyedBefore);
-  return true;
+  return pool.Wait();
 }
 
 }  // namespace
