@@ -39,5 +39,7 @@ bool WalkGuard::Enter(const char* path, uint32_t attributes) {
     return false;
   }
   if ((attributes & kAttrReparsePoint) && !LeadsOutward(host, startReal_)) return false;
-  return entered_.insert({st.st_dev, st.st_ino}).second;
+  if (entered_.insert({st.st_dev, st.st_ino}).second) return true;
+  ++metAgain_;
+  return false;
 }

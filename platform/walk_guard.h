@@ -3,6 +3,7 @@
 // ever, count a folder many times, or move files from outside its tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -29,8 +30,12 @@ class WalkGuard {
   // Whether to enter the directory `path`, listed with `attributes`; if so,
   // it counts as entered from now on.
   bool Enter(const char* path, uint32_t attributes);
+  // How many times Enter met a directory entered before: only then does the
+  // order of the walk decide which of its paths is taken.
+  size_t MetAgain() const { return metAgain_; }
 
  private:
   std::string startReal_;  // the start folder with all links resolved
   std::set<std::pair<uint64_t, uint64_t>> entered_;  // device and inode
+  size_t metAgain_ = 0;
 };

@@ -85,6 +85,9 @@ TEST_F(WalkGuardTest, EachRealDirectoryIsEnteredOnce) {
   for (const Step& step : steps) {
     EXPECT_EQ(guard.Enter(step.path, ListedAttributes(step.path)), step.enter) << step.path;
   }
+  // Only the directories refused for having been entered before count:
+  // out\more, zout and a.
+  EXPECT_EQ(guard.MetAgain(), 3u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "shared/chars.h"
@@ -29,6 +30,10 @@ constexpr int kLongestTag = kLongestHeadTag;
 
 bool HasText(const char* text) { return text && *text; }
 
+// An attribute name as the tag parser compares it.
+bool IsAttributeNamed(const char* attribute, const char* name) {
+  return CompareNoCaseN(attribute, name, kAttributeNameSize - 1) == 0;
+}
 
 // A head field as the writer stores it: lines joined, entities decoded; a
 // reference to a character that is no plain printable one stays as written,
@@ -49,14 +54,9 @@ String FileNameTitle(const char* path) {
   return title;
 }
 
-// The thumbnail of an image and its pixel size (0 and 0 when unreadable).
+// The thumbnail of an image as its URL, and its pixel size.
 void SetThumbnailFrom(Entry* entry, const char* thumbPath) {
-  entry->SetThumbnail(FileToUrlString(thumbPath));
-  uint32_t width = 0, height = 0;
-  if (ImageSize(thumbPath, &width, &height) && width <= INT_MAX && height <= INT_MAX) {
-    entry->thumbWidth = static_cast<int>(width);
-    entry->thumbHeight = static_cast<int>(height);
-  }
+  SetImageThumbnail(entry, thumbPath, FileToUrlString(thumbPath));
 }
 
 void AttachImageThumbnail(Entry* entry, const char* imagePath) {
@@ -64,13 +64,26 @@ void AttachImageThumbnail(Entry* entry, const char* imagePath) {
   if (FindThumbnail(thumb, imagePath)) SetThumbnailFrom(entry, thumb);
 }
 
-// A page entry from its head, read from `stream` (closed here; null when the
-// page could not be opened).
-Entry* PageEntryFrom(const char* path, FILE* stream, const char* fallbackTitle,
-                     String* bodyHolder) {
-  Entry* entry = MakePageEntryFrom(path, stream, fallbackTitle, bodyHolder);
-  if (stream) fclose(stream);
+// A page entry: its href `href`, its fields from its head as `scan` reads
+// them into it, its title by the fallback rules when the head gave none.
+template <typename Scan>
+Entry* NewPageEntry(const char* path, const char* href, const char* fallbackTitle, Scan scan) {
+  Entry* entry = new Entry;
+  entry->kind = kEntryPage;
+  entry->SetHref(href);
+  scan(entry);
+  if (HasText(entry->title)) return entry;
+  entry->SetTitle(HasText(fallbackTitle) ? String(fallbackTitle) : FileNameTitle(path));
   return entry;
+}
+
+// A page entry from its head, read from `reader` (not open: the page could
+// not be opened); its href `href`.
+Entry* PageEntryRead(const char* path, const char* href, FileReader* reader,
+                     const char* fallbackTitle, String* bodyHolder) {
+  return NewPageEntry(path, href, fallbackTitle, [&](Entry* entry) {
+    if (reader->IsOpen()) InfoParser(reader, entry, bodyHolder).Scan();
+  });
 }
 
 // The page that describes an image: its name with ".htm", when it exists and
@@ -81,12 +94,17 @@ Entry* DescribingPageEntry(const char* imagePath) {
   // A page that opens is one, and one that is not found is none; only where
   // opening fails otherwise must the lookup tell whether there is a page
   // that cannot be read.
-  FILE* stream = OpenFile(page, "r");
-  if (!stream && (LastErrorCode() == kErrorFileNotFound || GetPathKind(page) != PathKind::kFile)) {
+  FileReader reader;
+  if (!reader.Open(page, true) &&
+      (LastErrorCode() == kErrorFileNotFound || GetPathKind(page) != PathKind::kFile)) {
     return nullptr;
   }
-  Entry* entry = PageEntryFrom(page, stream, nullptr, nullptr);
-  entry->SetHref(FileToUrlString(imagePath));
+  // The entry stands for the image. A FORWARD in the page's head finds its
+  // target beside the image as beside the page (they share their folder),
+  // and the href is the image's all the same.
+  String href = FileToUrlString(imagePath);
+  Entry* entry = PageEntryRead(page, href, &reader, nullptr, nullptr);
+  if (!entry->href || strcmp(entry->href, href) != 0) entry->SetHref(href);
   return entry;
 }
 
@@ -96,6 +114,13 @@ Entry* DescribingPageEntry(const char* imagePath) {
 
 InfoParser::InfoParser(FILE* stream, Entry* entry, String* bodyHolder)
     : HTMLStreamParser(stream, tagBuffer_, kTagBufferSize), entry_(entry),
+      bodyHolder_(bodyHolder) {
+  tagBuffer_[0] = '\0';
+  GrowTagsUpTo(kLongestTag);
+}
+
+InfoParser::InfoParser(FileReader* reader, Entry* entry, String* bodyHolder)
+    : HTMLStreamParser(reader, tagBuffer_, kTagBufferSize), entry_(entry),
       bodyHolder_(bodyHolder) {
   tagBuffer_[0] = '\0';
   GrowTagsUpTo(kLongestTag);
@@ -135,22 +160,38 @@ void InfoParser::OnTag(char* tag) {
   }
 }
 
+// A tag's NAME (cut to 16 characters) and CONTENT are each its first
+// attribute of that name, read in one pass over its attributes.
 void InfoParser::OnMeta(char* tag) {
   TagParser parser(tag, BufferSize());
-  char name[kNameSize];
-  if (!parser.FindAttribute("NAME", name, sizeof name)) name[0] = '\0';
+  char name[kNameSize] = "";
+  bool named = false, hasContent = false;
+  // A value is never longer than its tag.
+  size_t valueSize = strlen(tag) + 1;
+  if (value_.size() < valueSize) value_.resize(valueSize);
+  if (attributeValue_.size() < valueSize) attributeValue_.resize(valueSize);
+  char* value = value_.data();
+  char* read = attributeValue_.data();
+  char attribute[kAttributeNameSize];
+  while ((!named || !hasContent) && parser.NextAttribute(attribute, read, static_cast<int>(valueSize))) {
+    if (!named && IsAttributeNamed(attribute, "NAME")) {
+      CopyBounded(name, read, sizeof name);
+      named = true;
+    } else if (!hasContent && IsAttributeNamed(attribute, "CONTENT")) {
+      memcpy(value, read, strlen(read) + 1);
+      hasContent = true;
+    }
+  }
   HeadMeta field = HeadMetaOf(name);
   // The head writer gives the marker a CONTENT; older pages have none.
   if (field == HeadMeta::kAlias) entry_->alias = 1;
-  // The value is never longer than its tag.
-  std::string value(strlen(tag) + 1, '\0');
-  if (!parser.FindAttribute("CONTENT", value.data(), static_cast<int>(value.size()))) return;
+  if (!hasContent) return;
   switch (field) {
-    case HeadMeta::kDescription: entry_->SetDescription(HeadText(value.data())); break;
-    case HeadMeta::kKeywords: entry_->SetKeywords(HeadText(value.data())); break;
-    case HeadMeta::kFileInfo: entry_->SetFileInfo(value.c_str()); break;
-    case HeadMeta::kSortOrder: entry_->sortOrder = ParseNumber(value.c_str()); break;
-    case HeadMeta::kForward: ApplyForward(entry_, value.c_str()); break;
+    case HeadMeta::kDescription: entry_->SetDescription(HeadText(value)); break;
+    case HeadMeta::kKeywords: entry_->SetKeywords(HeadText(value)); break;
+    case HeadMeta::kFileInfo: entry_->SetFileInfo(value); break;
+    case HeadMeta::kSortOrder: entry_->sortOrder = ParseNumber(value); break;
+    case HeadMeta::kForward: ApplyForward(entry_, value); break;
     default: break;
   }
 }
@@ -202,19 +243,26 @@ void ApplyForward(Entry* entry, const char* target) {
 
 // --- Factory ----------------------------------------------------------------------
 
+void SetImageThumbnail(Entry* entry, const char* thumbPath, const char* field) {
+  entry->SetThumbnail(field);
+  uint32_t width = 0, height = 0;
+  if (ImageSize(thumbPath, &width, &height) && width <= INT_MAX && height <= INT_MAX) {
+    entry->thumbWidth = static_cast<int>(width);
+    entry->thumbHeight = static_cast<int>(height);
+  }
+}
+
 Entry* MakePageEntry(const char* path, const char* fallbackTitle, String* bodyHolder) {
-  return PageEntryFrom(path, OpenFile(path, "r"), fallbackTitle, bodyHolder);
+  FileReader reader;
+  reader.Open(path, true);
+  return PageEntryRead(path, FileToUrlString(path), &reader, fallbackTitle, bodyHolder);
 }
 
 Entry* MakePageEntryFrom(const char* path, FILE* stream, const char* fallbackTitle,
                          String* bodyHolder) {
-  Entry* entry = new Entry;
-  entry->kind = kEntryPage;
-  entry->SetHref(FileToUrlString(path));
-  if (stream) InfoParser(stream, entry, bodyHolder).Scan();
-  if (HasText(entry->title)) return entry;
-  entry->SetTitle(HasText(fallbackTitle) ? String(fallbackTitle) : FileNameTitle(path));
-  return entry;
+  return NewPageEntry(path, FileToUrlString(path), fallbackTitle, [&](Entry* entry) {
+    if (stream) InfoParser(stream, entry, bodyHolder).Scan();
+  });
 }
 
 Entry* MakeImageEntry(const char* path, bool readPage, bool findThumb) {

@@ -32,6 +32,8 @@ class InfoParser : public HTMLStreamParser {
  public:
   // bodyHolder (may be null) receives the BODY tag's attribute text.
   InfoParser(FILE* stream, Entry* entry, String* bodyHolder);
+  // The same from a page open in text mode as `reader`.
+  InfoParser(FileReader* reader, Entry* entry, String* bodyHolder);
 
  protected:
   void OnText(int ch) override;
@@ -49,6 +51,10 @@ class InfoParser : public HTMLStreamParser {
   Entry* entry_;
   String* bodyHolder_;
   std::string text_;      // the text since the last TITLE, META or /TITLE
+  // A META tag's CONTENT, and each attribute's value as it is read: kept
+  // from tag to tag, so that their room is made once.
+  std::string value_;
+  std::string attributeValue_;
   bool inTitle_ = false;  // between TITLE and /TITLE
 };
 
@@ -66,6 +72,10 @@ Entry* MakePageEntryFrom(const char* path, FILE* stream, const char* fallbackTit
 // An image (kind 2), described by its same-named ".htm" page with readPage,
 // and then with its thumbnail and the thumbnail's size with findThumb.
 Entry* MakeImageEntry(const char* path, bool readPage, bool findThumb);
+// Gives an entry the thumbnail file `thumbPath`: `field` (may be null) as
+// its thumbnail field, and the thumbnail's pixel size (0 and 0 when it
+// cannot be read).
+void SetImageThumbnail(Entry* entry, const char* thumbPath, const char* field);
 // Any other file (kind 4), titled from its file name.
 Entry* MakeFileEntry(const char* path);
 // A directory: kind 32 from its index page, or kind 16 without one (only

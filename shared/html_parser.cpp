@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/assert.h"
+#include "platform/file_read.h"
 #include "shared/chars.h"
 #include "shared/string.h"
 
@@ -255,7 +256,7 @@ bool EndsWhereBrowsersEndIt(const char* tag) {
 int HTMLStreamParser::NextChar() {
   if (stopped_) return -1;
   if (next_ == filled_) {
-    filled_ = fread(block_, 1, sizeof block_, stream_);
+    filled_ = reader_ ? reader_->Read(block_, kReaderBlock) : fread(block_, 1, kStreamBlock, stream_);
     next_ = 0;
     if (filled_ == 0) return -1;
   }

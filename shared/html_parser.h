@@ -72,14 +72,18 @@ class HTMLParser {
 // Declarations and processing instructions ('<!', '<?') are taken as agreed.
 bool EndsWhereBrowsersEndIt(const char* tag);
 
-// An HTMLParser whose input is a stdio stream, read ahead in blocks: after
-// Scan the stream's position may lie past the point where the scan stopped.
-// A subclass ends the scan early with Stop().
+class FileReader;
+
+// An HTMLParser whose input is a stdio stream or a file reader (file_read.h),
+// read ahead in blocks: after Scan the input's position may lie past the
+// point where the scan stopped. A subclass ends the scan early with Stop().
 class HTMLStreamParser : public HTMLParser {
  public:
   HTMLStreamParser(FILE* stream, int size) : HTMLParser(size), stream_(stream) {}
   HTMLStreamParser(FILE* stream, char* buffer, int size)
       : HTMLParser(buffer, size), stream_(stream) {}
+  HTMLStreamParser(FileReader* reader, char* buffer, int size)
+      : HTMLParser(buffer, size), reader_(reader) {}
 
  protected:
   int NextChar() override;
@@ -87,8 +91,14 @@ class HTMLStreamParser : public HTMLParser {
   bool Stopped() const { return stopped_; }
 
  private:
-  FILE* stream_;
-  char block_[512];
+  // A stream is read in small blocks, as it always was; a file reader, whose
+  // every read is a call of the system, in blocks as large as a page head.
+  static constexpr size_t kStreamBlock = 512;
+  static constexpr size_t kReaderBlock = 4096;
+
+  FILE* stream_ = nullptr;
+  FileReader* reader_ = nullptr;
+  char block_[kReaderBlock];
   size_t filled_ = 0;
   size_t next_ = 0;
   bool stopped_ = false;

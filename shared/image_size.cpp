@@ -4,14 +4,85 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_read.h"
 
 namespace {
 
-// Reads n bytes; false on a short read.
-bool ReadBytes(FILE* file, unsigned char* bytes, size_t n) {
-  return fread(bytes, 1, n, file) == n;
-}
+// Where the header readers take their bytes from: an open C stream, or a
+// file read by its descriptor (the readers of many files on several threads
+// take no stream's lock that way).
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads n bytes; false on a short read.
+  virtual bool Read(unsigned char* bytes, size_t n) = 0;
+  // Moves forward by n bytes (n >= 0); a skip past the end is noticed by the
+  // next read.
+  virtual bool Skip(long n) = 0;
+  // The next byte without taking it; EOF at the end.
+  virtual int Peek() = 0;
+};
+
+class StreamSource : public ByteSource {
+ public:
+  explicit StreamSource(FILE* file) : file_(file) {}
+  bool Read(unsigned char* bytes, size_t n) override { return fread(bytes, 1, n, file_) == n; }
+  // A short skip reads through the stream's buffer, where a seek would throw
+  // the buffer away and read the same block again.
+  bool Skip(long n) override {
+    constexpr long kReadThrough = 4096;
+    if (n < 0 || n > kReadThrough) return fseek(file_, n, SEEK_CUR) == 0;
+    unsigned char skipped[kReadThrough];
+    fread(skipped, 1, static_cast<size_t>(n), file_);
+    return true;
+  }
+  int Peek() override {
+    int first = fgetc(file_);
+    return first == EOF ? EOF : ungetc(first, file_);
+  }
+
+ private:
+  FILE* file_;
+};
+
+// A file read a block at a time: a thumbnail's header is in its first.
+class FileSource : public ByteSource {
+ public:
+  bool Open(const char* path) { return reader_.Open(path, false); }
+  bool Read(unsigned char* bytes, size_t n) override {
+    while (n > 0) {
+      if (next_ == filled_ && !Fill()) return false;
+      size_t take = n < filled_ - next_ ? n : filled_ - next_;
+      memcpy(bytes, block_ + next_, take);
+      next_ += take;
+      bytes += take;
+      n -= take;
+    }
+    return true;
+  }
+  bool Skip(long n) override {
+    size_t left = filled_ - next_;
+    if (static_cast<size_t>(n) <= left) {
+      next_ += static_cast<size_t>(n);
+      return true;
+    }
+    next_ = filled_;
+    return reader_.Skip(n - static_cast<long>(left));
+  }
+  int Peek() override { return next_ < filled_ || Fill() ? static_cast<unsigned char>(block_[next_]) : EOF; }
+
+ private:
+  bool Fill() {
+    filled_ = reader_.Read(block_, sizeof block_);
+    next_ = 0;
+    return filled_ > 0;
+  }
+
+  FileReader reader_;
+  char block_[4096];
+  size_t filled_ = 0;
+  size_t next_ = 0;
+};
 
 uint32_t Little16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 uint32_t Big16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
@@ -71,32 +142,21 @@ bool IsExifBody(const unsigned char* body, size_t size) {
   return size >= kExifHeaderSize && memcmp(body, "Exif", 5) == 0;
 }
 
-bool ReadBig16(FILE* file, uint32_t* value) {
+bool ReadBig16(ByteSource* file, uint32_t* value) {
   unsigned char bytes[2];
-  if (!ReadBytes(file, bytes, 2)) return false;
+  if (!file->Read(bytes, 2)) return false;
   *value = Big16(bytes);
-  return true;
-}
-
-// Moves forward by n bytes. A short skip reads through the stream's buffer,
-// where a seek would throw the buffer away and read the same block again; a
-// skip past the end is noticed by the next read.
-bool Skip(FILE* file, long n) {
-  constexpr long kReadThrough = 4096;
-  if (n < 0 || n > kReadThrough) return fseek(file, n, SEEK_CUR) == 0;
-  unsigned char skipped[kReadThrough];
-  fread(skipped, 1, static_cast<size_t>(n), file);
   return true;
 }
 
 // A "87a" file's first image, after the screen descriptor and the global
 // colour table, gives the size.
-bool ReadFirstImage(FILE* file, unsigned flags, uint32_t* width, uint32_t* height) {
+bool ReadFirstImage(ByteSource* file, unsigned flags, uint32_t* width, uint32_t* height) {
   if (flags & 0x80) {
-    if (!Skip(file, 3L << ((flags & 7) + 1))) return false;
+    if (!file->Skip(3L << ((flags & 7) + 1))) return false;
   }
   unsigned char image[9];
-  if (!ReadBytes(file, image, sizeof image) || image[0] != 0x2C) return false;
+  if (!file->Read(image, sizeof image) || image[0] != 0x2C) return false;
   *width = Little16(image + 5);
   *height = Little16(image + 7);
   return true;
@@ -112,9 +172,9 @@ void ApplyAspect(unsigned aspect, uint32_t* width, uint32_t* height) {
   }
 }
 
-bool ReadGif(FILE* file, uint32_t* width, uint32_t* height) {
+bool ReadGif(ByteSource* file, uint32_t* width, uint32_t* height) {
   unsigned char header[13];
-  if (!ReadBytes(file, header, sizeof header) || memcmp(header, "GIF", 3) != 0) return false;
+  if (!file->Read(header, sizeof header) || memcmp(header, "GIF", 3) != 0) return false;
   *width = Little16(header + 6);
   *height = Little16(header + 8);
   if (memcmp(header + 3, "87a", 3) == 0 && !ReadFirstImage(file, header[10], width, height)) {
@@ -139,10 +199,10 @@ struct JpegHeader {
 
 // Reads an APP1 segment's body of `size` bytes; the first EXIF segment with
 // an orientation gives it. False on a short read.
-bool ReadApp1(FILE* file, size_t size, JpegHeader* header) {
-  if (header->oriented) return Skip(file, static_cast<long>(size));
+bool ReadApp1(ByteSource* file, size_t size, JpegHeader* header) {
+  if (header->oriented) return file->Skip(static_cast<long>(size));
   std::vector<unsigned char> body(size);
-  if (size && !ReadBytes(file, body.data(), size)) return false;
+  if (size && !file->Read(body.data(), size)) return false;
   int orientation = ExifOrientation(body.data(), size);
   if (orientation) {
     header->orientation = orientation;
@@ -151,7 +211,7 @@ bool ReadApp1(FILE* file, size_t size, JpegHeader* header) {
   return true;
 }
 
-bool ReadJpegHeader(FILE* file, JpegHeader* header) {
+bool ReadJpegHeader(ByteSource* file, JpegHeader* header) {
   uint32_t word;
   if (!ReadBig16(file, &word) || word != 0xFFD8) return false;
   for (;;) {
@@ -160,7 +220,7 @@ bool ReadJpegHeader(FILE* file, JpegHeader* header) {
     if (!ReadBig16(file, &length)) return false;
     if (IsFrameMarker(marker)) {
       unsigned char frame[5];
-      if (!ReadBytes(file, frame, sizeof frame)) return false;
+      if (!file->Read(frame, sizeof frame)) return false;
       header->height = Big16(frame + 1);
       header->width = Big16(frame + 3);
       return true;
@@ -169,13 +229,13 @@ bool ReadJpegHeader(FILE* file, JpegHeader* header) {
     if (length < 2) return false;
     if (marker == kApp1) {
       if (!ReadApp1(file, length - 2, header)) return false;
-    } else if (!Skip(file, static_cast<long>(length) - 2)) {
+    } else if (!file->Skip(static_cast<long>(length) - 2)) {
       return false;
     }
   }
 }
 
-bool ReadJpeg(FILE* file, uint32_t* width, uint32_t* height) {
+bool ReadJpeg(ByteSource* file, uint32_t* width, uint32_t* height) {
   JpegHeader header;
   if (!ReadJpegHeader(file, &header)) return false;
   bool sideways = SwapsSides(header.orientation);
@@ -186,11 +246,15 @@ bool ReadJpeg(FILE* file, uint32_t* width, uint32_t* height) {
 
 template <typename Reader>
 bool ReadImageFile(const char* path, Reader reader, uint32_t* width, uint32_t* height) {
-  FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
-  bool ok = reader(file, width, height);
-  fclose(file);
-  return ok;
+  FileSource file;
+  return file.Open(path) && reader(&file, width, height);
+}
+
+// Only a file that begins as a GIF does can be one; any other is read as a
+// JPEG.
+bool ReadImage(ByteSource* file, uint32_t* width, uint32_t* height) {
+  int first = file->Peek();
+  return first != EOF && (first == 'G' ? ReadGif(file, width, height) : ReadJpeg(file, width, height));
 }
 
 }  // namespace
@@ -205,7 +269,7 @@ bool JpegSize(const char* path, uint32_t* width, uint32_t* height) {
 
 bool JpegStoredSize(const char* path, uint32_t* width, uint32_t* height, int* orientation) {
   JpegHeader header;
-  auto read = [&header](FILE* file, uint32_t*, uint32_t*) { return ReadJpegHeader(file, &header); };
+  auto read = [&header](ByteSource* file, uint32_t*, uint32_t*) { return ReadJpegHeader(file, &header); };
   bool ok = ReadImageFile(path, read, width, height);
   *width = header.width;
   *height = header.height;
@@ -228,17 +292,10 @@ int ExifOrientation(const unsigned char* body, size_t size) {
 }
 
 bool ImageSize(const char* path, uint32_t* width, uint32_t* height) {
-  FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
-  bool ok = ImageSizeOf(file, width, height);
-  fclose(file);
-  return ok;
+  return ReadImageFile(path, ReadImage, width, height);
 }
 
 bool ImageSizeOf(FILE* file, uint32_t* width, uint32_t* height) {
-  // Only a file that begins as a GIF does can be one; any other is read as
-  // a JPEG.
-  int first = fgetc(file);
-  return first != EOF && ungetc(first, file) != EOF &&
-         (first == 'G' ? ReadGif(file, width, height) : ReadJpeg(file, width, height));
+  StreamSource source(file);
+  return ReadImage(&source, width, height);
 }

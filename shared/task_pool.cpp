@@ -50,7 +50,9 @@ bool TaskPool::TakeTask(Task* task, bool untilIdle) {
       return true;
     }
     if (stopping_ || (untilIdle && running_ == 0)) return false;
+    if (untilIdle) ++waitingForIdle_;
     changed_.wait(lock);
+    if (untilIdle) --waitingForIdle_;
   }
 }
 
@@ -82,7 +84,7 @@ void TaskPool::Run(Task* task) {
     failed = true;
   }
   *task = nullptr;
-  bool idle;
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     --running_;
@@ -90,9 +92,10 @@ void TaskPool::Run(Task* task) {
       outOfMemory_ = true;
       tasks_.clear();
     }
-    idle = running_ == 0 && tasks_.empty();
+    wake = running_ == 0 && tasks_.empty() && waitingForIdle_ > 0;
   }
-  // Only the last task done lets a waiting caller return; waking every idle
-  // worker after each task would cost more than many small tasks do.
-  if (idle) changed_.notify_all();
+  // Only the last task done lets a caller of Wait return, and only such a
+  // caller is woken then: the workers sleep on until there is work, however
+  // often the walk that feeds them falls behind.
+  if (wake) changed_.notify_all();
 }

@@ -44,6 +44,7 @@ class TaskPool {
   std::condition_variable changed_;
   std::deque<Task> tasks_;
   size_t running_ = 0;
+  size_t waitingForIdle_ = 0;  // callers of Wait asleep until no task is left
   bool stopping_ = false;
   bool outOfMemory_ = false;
   std::vector<std::thread> threads_;

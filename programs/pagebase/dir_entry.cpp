@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shared/string.h"
+#include <utility>
 
 namespace {
 
@@ -13,9 +13,9 @@ void AppendPath(const DirEntry* node, char* buffer, size_t size, size_t* length)
     if (*length > 0 && buffer[*length - 1] != '\\' && *length + 1 < size) buffer[(*length)++] = '\\';
   }
   size_t room = size - 1 - *length;
-  size_t nameLength = strlen(node->name);
+  size_t nameLength = node->name.size();
   if (nameLength > room) nameLength = room;
-  memcpy(buffer + *length, node->name, nameLength);
+  memcpy(buffer + *length, node->name.data(), nameLength);
   *length += nameLength;
 }
 
@@ -26,21 +26,23 @@ DirEntryList::~DirEntryList() {
     DirEntry* node = head;
     head = node->next;
     delete node->entry;
-    delete[] node->name;
-    delete[] node->folderThumbnails;
     delete node;
     --count;
   }
   tail = nullptr;
 }
 
-DirEntry* DirEntryList::Append(const char* name, Entry* entry, DirEntry* parent,
-                               const char* folderThumbnails) {
+DirEntry* DirEntryList::Append(std::string name, Entry* entry, DirEntry* parent) {
   DirEntry* node = new DirEntry;
-  node->name = CopyText(name);
-  if (folderThumbnails) node->folderThumbnails = CopyText(folderThumbnails);
+  node->name = std::move(name);
   node->entry = entry;
+  Link(node, parent);
+  return node;
+}
+
+void DirEntryList::Link(DirEntry* node, DirEntry* parent) {
   node->parent = parent;
+  node->next = nullptr;
   if (tail) {
     tail->next = node;
   } else {
@@ -48,7 +50,7 @@ DirEntry* DirEntryList::Append(const char* name, Entry* entry, DirEntry* parent,
   }
   tail = node;
   ++count;
-  return node;
+  if (node->entry) records.push_back(node);
 }
 
 char* RecordPath(const DirEntry* node, char* buffer, size_t size) {

@@ -16,11 +16,18 @@
 #include "shared/report.h"
 #include "shared/sitefiles.h"
 #include "shared/string.h"
+#include "shared/task_pool.h"
 
 namespace {
 
 const char* TitleOf(const DirEntry* node) {
   return node->entry && node->entry->title ? node->entry->title : "";
+}
+
+// A directory record's thumbnail field as its directory's listing gave it;
+// null when it is to be looked up.
+const char* FolderThumbnailsOf(const DirEntry* node) {
+  return node->hasFolderThumbnails ? node->folderThumbnails.c_str() : nullptr;
 }
 
 int ComparePaths(const char* a, const char* b) {
@@ -82,7 +89,7 @@ bool WriteRecord(const DirEntry* node, FILE* out) {
   char path[kRecordPathSize];
   RecordPath(node, path, sizeof path);
   std::string line;
-  AppendRecordLine(node->entry, path, node->folderThumbnails, &line);
+  AppendRecordLine(node->entry, path, FolderThumbnailsOf(node), &line);
   return fwrite(line.data(), 1, line.size(), out) == line.size();
 }
 
@@ -184,44 +191,77 @@ bool WriteOldLine(const OldLine& line, FILE* out) {
 int CompareWithOldLine(const DirEntry* node, const OldLine& line) {
   int order = CompareNoCase(TitleOf(node), line.title);
   if (order) return order;
-  return CompareNoCase(node->name, line.baseName);
+  return CompareNoCase(node->name.c_str(), line.baseName);
 }
 
 }  // namespace
 
-std::vector<DirEntry*> CollectRecords(const DirEntryList& list) {
-  std::vector<DirEntry*> records;
-  records.reserve(static_cast<size_t>(list.count));
-  for (DirEntry* node = list.head; node; node = node->next) {
-    if (node->entry) records.push_back(node);
-  }
-  return records;
-}
+std::vector<DirEntry*> CollectRecords(const DirEntryList& list) { return list.records; }
 
 int CompareIndexRecords(const DirEntry* a, const DirEntry* b) {
   int order = CompareNoCase(TitleOf(a), TitleOf(b));
   if (order) return order;
-  order = CompareNoCase(a->name, b->name);
+  order = CompareNoCase(a->name.c_str(), b->name.c_str());
   if (order) return order;
   // The last key makes the order complete, so every run writes the same file.
   return CompareRecordPaths(a, b);
 }
 
-void SortIndex(std::vector<DirEntry*>* records) {
-  // Each title lower-cased once: most records differ in their titles, which
-  // then compare as plain bytes, as CompareNoCase would order them.
-  struct Keyed {
-    std::string title;
-    DirEntry* node;
-  };
+std::string IndexSortKey(const Entry* entry) { return NoCaseKey(entry && entry->title ? entry->title : ""); }
+
+namespace {
+
+// A record with its title lower-cased once: most records differ in their
+// titles, which then compare as plain bytes, as CompareNoCase would order
+// them.
+struct Keyed {
+  std::string title;
+  DirEntry* node;
+};
+
+bool KeyedBefore(const Keyed& a, const Keyed& b) {
+  int order = a.title.compare(b.title);
+  return order ? order < 0 : CompareIndexRecords(a.node, b.node) < 0;
+}
+
+// Records below this many are sorted in one piece.
+constexpr size_t kLeastSortedSideBySide = 4096;
+constexpr size_t kSortParts = 8;  // a power of two
+
+// Sorts the parts of `keyed` side by side, then merges them two by two, the
+// merges of a round side by side too: the order is complete, so the result
+// is the one a single sort gives. False when memory ran out.
+bool SortSideBySide(std::vector<Keyed>* keyed) {
+  auto at = [keyed](size_t part) { return keyed->begin() + static_cast<long>(keyed->size() * part / kSortParts); };
+  TaskPool pool(TaskPool::SuitableThreads(kSortParts - 1));
+  for (size_t part = 0; part < kSortParts; ++part) {
+    pool.Add([&at, part] { std::sort(at(part), at(part + 1), KeyedBefore); });
+  }
+  for (size_t width = 1; width < kSortParts; width *= 2) {
+    if (!pool.Wait()) return false;
+    for (size_t part = 0; part < kSortParts; part += 2 * width) {
+      pool.Add([&at, part, width] { std::inplace_merge(at(part), at(part + width), at(part + 2 * width), KeyedBefore); });
+    }
+  }
+  return pool.Wait();
+}
+
+}  // namespace
+
+bool SortIndex(std::vector<DirEntry*>* records) {
+  // A record whose line was made with its entry has its key made then too.
   std::vector<Keyed> keyed;
   keyed.reserve(records->size());
-  for (DirEntry* node : *records) keyed.push_back({NoCaseKey(TitleOf(node)), node});
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    int order = a.title.compare(b.title);
-    return order ? order < 0 : CompareIndexRecords(a.node, b.node) < 0;
-  });
+  for (DirEntry* node : *records) {
+    keyed.push_back({node->line.empty() ? IndexSortKey(node->entry) : std::move(node->sortKey), node});
+  }
+  if (keyed.size() < kLeastSortedSideBySide) {
+    std::sort(keyed.begin(), keyed.end(), KeyedBefore);
+  } else if (!SortSideBySide(&keyed)) {
+    return false;
+  }
   for (size_t i = 0; i < keyed.size(); ++i) (*records)[i] = keyed[i].node;
+  return true;
 }
 
 char* FolderThumbnailField(const std::string& dir, const std::vector<ListedName>& names,
@@ -235,7 +275,7 @@ char* FolderThumbnailField(const std::string& dir, const std::vector<ListedName>
 }
 
 char* ThumbnailField(const DirEntry* node, const char* recordPath, char* buffer) {
-  return EntryThumbnailField(node->entry, node->folderThumbnails, recordPath, buffer);
+  return EntryThumbnailField(node->entry, FolderThumbnailsOf(node), recordPath, buffer);
 }
 
 void AppendRecordLine(const Entry* entry, const char* recordPath, const char* folderThumbnails,
@@ -256,11 +296,26 @@ void AppendRecordLine(const Entry* entry, const char* recordPath, const char* fo
 
 bool WriteIndex(const std::vector<DirEntry*>& records, FILE* out, long* written) {
   *written = 0;
+  // The lines made with their records go out a large piece at a time: a
+  // call of the stream for each line would cost more than its copy.
+  constexpr size_t kPiece = 1 << 16;
+  std::string piece;
+  piece.reserve(kPiece + 4096);
+  auto flush = [&piece, out] {
+    bool ok = fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+    piece.clear();
+    return ok;
+  };
   for (const DirEntry* node : records) {
-    if (!WriteRecord(node, out)) return false;
+    if (node->line.empty()) {
+      if (!flush() || !WriteRecord(node, out)) return false;
+    } else {
+      piece += node->line;
+      if (piece.size() >= kPiece && !flush()) return false;
+    }
     ++*written;
   }
-  return true;
+  return flush();
 }
 
 bool MergeIndex(const std::vector<DirEntry*>& records, const char* start, FILE* in, FILE* out,

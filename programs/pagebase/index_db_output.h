@@ -18,7 +18,11 @@ std::vector<DirEntry*> CollectRecords(const DirEntryList& list);
 // ignored), then the record path (letter case ignored, then exactly).
 // Negative, zero or positive.
 int CompareIndexRecords(const DirEntry* a, const DirEntry* b);
-void SortIndex(std::vector<DirEntry*>* records);
+// Sorts the records into that order; false when memory ran out.
+bool SortIndex(std::vector<DirEntry*>* records);
+// The key that the sort orders a record with this entry by first: its title
+// lower-cased.
+std::string IndexSortKey(const Entry* entry);
 
 // Bytes of the thumbnail field: 255 characters and the terminator.
 constexpr size_t kThumbnailFieldSize = 256;

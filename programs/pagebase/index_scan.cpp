@@ -1,12 +1,14 @@
 #include "programs/pagebase/index_scan.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/drives.h"
 #include "platform/walk_guard.h"
 #include "programs/pagebase/index_db_output.h"
@@ -20,6 +22,7 @@
 #include "shared/report.h"
 #include "shared/sitefiles.h"
 #include "shared/task_pool.h"
+#include "shared/thumb_names.h"
 #include "shared/url/url.h"
 
 namespace {
@@ -30,6 +33,18 @@ constexpr size_t kMaxPathLength = kMaxPath - 1;
 constexpr size_t kIndexNameSize = 32;
 // Directories the walk may list before their files are read.
 constexpr size_t kWalkLead = 8;
+
+// The thumbnail of a catalogued image (one that its page describes), found
+// as the entry factory finds it and stored as the record gives it: its path
+// relative to the record's directory, which is what the factory's URL of it
+// made relative again would give (the URL keeps every byte of the path but
+// the drive, which the directory's own stands for).
+void AttachRelativeThumbnail(Entry* entry, const std::string& dir, const char* imagePath) {
+  char thumb[kSitePathSize];
+  if (!FindThumbnail(thumb, imagePath)) return;
+  char relative[kMaxPath];
+  SetImageThumbnail(entry, thumb, RelativeFilePath(dir.c_str(), thumb, relative, sizeof relative));
+}
 
 // The names an image node stands for: its name cut before each '.' and
 // whole. A page whose name up to its extension is one of them is the
@@ -63,18 +78,18 @@ void MakeThumbnailRelative(Entry* entry, const std::string& dir) {
 // What the walk found in one directory: its directory record, its
 // subdirectories with what was found in them, and its images and pages,
 // each part in walk order with the warnings about paths too long where they
-// came. The subdirectories are found in the order of the walk, so that each
-// real directory is entered once whatever links lead to it; the files of a
-// directory are read, and their records' lines made, on the pool's threads
-// as soon as the walk is done with its names, while the walk goes on; the
-// parts are put together in walk order at the end, and only the sort is
-// left before the lines are written.
+// came. Each directory is listed, and its files read and their records'
+// lines made, by a task of the pool, which adds a task for each of its
+// subdirectories; the parts are put together in walk order at the end, and
+// only the sort is left before the lines are written.
 struct DirScan {
   struct Item {
     std::string name;                // record or subdirectory name; the path of a warning
-    Entry* entry = nullptr;          // a record's entry
+    Entry* entry = nullptr;          // a record's entry, until its node takes it
     std::string folderThumbnails;    // a directory record's thumbnail field
-    std::string line;                // a record's database line
+    // The node of a record, with its line made, or of a subdirectory: made
+    // on the thread that scanned it, until the list takes it.
+    DirEntry* node = nullptr;
     std::unique_ptr<DirScan> below;  // a subdirectory's scan
     bool warning = false;
   };
@@ -82,7 +97,11 @@ struct DirScan {
   explicit DirScan(std::string path) : dir(std::move(path)) {}
   ~DirScan() {
     for (std::vector<Item>* part : {&head, &subdirectories, &files}) {
-      for (Item& item : *part) delete item.entry;
+      for (Item& item : *part) {
+        delete item.entry;
+        if (item.node) delete item.node->entry;
+        delete item.node;
+      }
     }
   }
 
@@ -94,29 +113,43 @@ struct DirScan {
   std::vector<Item> files;        // images, then pages
 };
 
+// Each real directory is entered once, whatever links lead to it. Which of
+// its paths is taken depends on the order of the walk only when the guard
+// meets a directory a second time (through a link, or a folder mounted in
+// two places): a walk whose directories are listed side by side tells so,
+// and then the walk is made again in its own order, one directory after
+// another.
 class IndexWalk {
  public:
   IndexWalk(const IndexScanOptions& options, const char* start) : options_(options), guard_(start) {}
 
+  // Lists the directory and the tree below it, each directory by a task of
+  // `pool` that also reads its files.
+  void ScanTree(DirScan* scan, TaskPool* pool);
   // Lists the directory and, in walk order, the tree below it; each
   // directory's files are then read by a task of `pool`.
   void FindDirectories(DirScan* scan, TaskPool* pool);
-  // The directory record and the files of one listed directory.
-  void ScanFiles(DirScan* scan) const;
+  // True when the guard met a directory twice.
+  bool MetAgain();
 
  private:
   static bool Fits(const std::string& dir, const std::string& name, size_t extra,
                    std::vector<DirScan::Item>* part);
-  void FindSubdirectories(DirScan* scan, TaskPool* pool);
+  void List(DirScan* scan) const;
+  template <typename EnterBelow>
+  void FindSubdirectories(DirScan* scan, EnterBelow enterBelow);
+  bool Enter(const std::string& path, uint32_t attributes);
   bool Keep(Entry* entry) const;
   void AddDirectoryRecord(DirScan* scan) const;
   bool ScanContents(const std::string& dir) const;
+  void ScanFiles(DirScan* scan) const;
   void ScanImages(DirScan* scan, std::unordered_set<std::string>* imageBases) const;
   void ScanPages(DirScan* scan, const std::unordered_set<std::string>& imageBases) const;
   static void AddRecord(std::vector<DirScan::Item>* part, const char* name, Entry* entry);
   static void MakeLines(const std::string& dir, std::vector<DirScan::Item>* part);
 
   const IndexScanOptions& options_;
+  std::mutex guardMutex_;
   WalkGuard guard_;  // each real directory is scanned once, however linked
 };
 
@@ -188,10 +221,35 @@ bool IndexWalk::ScanContents(const std::string& dir) const {
   return true;
 }
 
-void IndexWalk::FindDirectories(DirScan* scan, TaskPool* pool) {
+void IndexWalk::List(DirScan* scan) const {
   scan->names = ListDirectory(scan->dir);
   scan->scanContents = ScanContents(scan->dir);
-  if (scan->scanContents) FindSubdirectories(scan, pool);
+}
+
+void IndexWalk::ScanTree(DirScan* scan, TaskPool* pool) {
+  List(scan);
+  // The folder of the thumbnails is walked at once, before the folder's
+  // files are read: its listing, just made, then serves the lookups of their
+  // thumbnails. Any other subfolder is a task of its own.
+  DirScan* thumbs = nullptr;
+  if (scan->scanContents) {
+    FindSubdirectories(scan, [this, pool, &thumbs](DirScan* below) {
+      if (!thumbs && SameNoCase(BaseName(below->dir.c_str()), kThumbsFolder)) {
+        thumbs = below;
+      } else {
+        pool->Add([this, below, pool] { ScanTree(below, pool); });
+      }
+    });
+  }
+  if (thumbs) ScanTree(thumbs, pool);
+  ScanFiles(scan);
+}
+
+void IndexWalk::FindDirectories(DirScan* scan, TaskPool* pool) {
+  List(scan);
+  if (scan->scanContents) {
+    FindSubdirectories(scan, [this, pool](DirScan* below) { FindDirectories(below, pool); });
+  }
   // The walk is done with the directory's names: its files can be read. The
   // walk keeps only a few directories ahead of the readers, so that what it
   // listed (the thumbnails' folders) is still kept when they get to it.
@@ -199,19 +257,32 @@ void IndexWalk::FindDirectories(DirScan* scan, TaskPool* pool) {
   pool->HelpWhileBehind(kWalkLead);
 }
 
-void IndexWalk::FindSubdirectories(DirScan* scan, TaskPool* pool) {
+bool IndexWalk::Enter(const std::string& path, uint32_t attributes) {
+  std::lock_guard<std::mutex> lock(guardMutex_);
+  return guard_.Enter(path.c_str(), attributes);
+}
+
+bool IndexWalk::MetAgain() {
+  std::lock_guard<std::mutex> lock(guardMutex_);
+  return guard_.MetAgain() > 0;
+}
+
+// Each subdirectory the walk enters gets its scan, handed to `enterBelow`.
+template <typename EnterBelow>
+void IndexWalk::FindSubdirectories(DirScan* scan, EnterBelow enterBelow) {
   for (const ListedName& listed : scan->names) {
     if (!listed.IsDirectory() || listed.IsSkipped(scan->dir)) continue;
     // Room for the separator of the files below it.
     if (!Fits(scan->dir, listed.name, 1, &scan->subdirectories)) continue;
     std::string path = JoinDirName(scan->dir, listed.name);
-    if (!guard_.Enter(path.c_str(), listed.attributes)) continue;
+    if (!Enter(path, listed.attributes)) continue;
     DirScan::Item item;
-    item.name = listed.name;
+    item.node = new DirEntry;
+    item.node->name = listed.name;
     item.below = std::make_unique<DirScan>(std::move(path));
     DirScan* below = item.below.get();
     scan->subdirectories.push_back(std::move(item));
-    FindDirectories(below, pool);
+    enterBelow(below);
   }
 }
 
@@ -226,10 +297,11 @@ void IndexWalk::ScanImages(DirScan* scan, std::unordered_set<std::string>* image
     // image could not be catalogued.
     if (!HasDescribingPage(listed.name, scan->names) || listed.IsSkipped(dir)) continue;
     if (!Fits(dir, listed.name, 0, &scan->files)) continue;
-    if (!thumbnails) thumbnails.emplace(dir);
-    Entry* entry = MakeImageEntry(JoinDirName(dir, listed.name).c_str(), true, true);
-    MakeThumbnailRelative(entry, dir);
+    std::string path = JoinDirName(dir, listed.name);
+    Entry* entry = MakeImageEntry(path.c_str(), true, false);
     if (!Keep(entry)) continue;
+    if (!thumbnails) thumbnails.emplace(dir);
+    AttachRelativeThumbnail(entry, dir, path.c_str());
     AddRecord(&scan->files, name, entry);
     AddImageBases(listed.name, imageBases);
   }
@@ -248,14 +320,28 @@ void IndexWalk::ScanPages(DirScan* scan, const std::unordered_set<std::string>& 
   }
 }
 
-// The database lines of a part's records, as the list will write them.
+// The nodes of a part's records, with the database lines that the list will
+// write and their keys for the sort.
 void IndexWalk::MakeLines(const std::string& dir, std::vector<DirScan::Item>* part) {
   for (DirScan::Item& item : *part) {
     if (!item.entry) continue;
-    const char* name = item.name.c_str();
+    DirEntry* node = item.node = new DirEntry;
+    node->entry = item.entry;
+    item.entry = nullptr;
     std::string path = JoinDirName(dir, item.name);
-    AppendRecordLine(item.entry, path.c_str(), IsIndexName(name) ? item.folderThumbnails.c_str() : nullptr,
-                     &item.line);
+    if (IsIndexName(item.name.c_str())) {
+      node->folderThumbnails = std::move(item.folderThumbnails);
+      node->hasFolderThumbnails = true;
+    }
+    AppendRecordLine(node->entry, path.c_str(), node->hasFolderThumbnails ? node->folderThumbnails.c_str() : nullptr,
+                     &node->line);
+    node->sortKey = IndexSortKey(node->entry);
+    node->name = std::move(item.name);
+    // Past its line the sort and the merge need only the title: what the
+    // reading threads let go here, the end of the run need not.
+    for (auto set : {&Entry::SetThumbnail, &Entry::SetDescription, &Entry::SetFileInfo, &Entry::SetKeywords}) {
+      (node->entry->*set)(nullptr);
+    }
   }
 }
 
@@ -284,14 +370,11 @@ void AppendPart(std::vector<DirScan::Item>* part, DirEntry* node, DirEntryList* 
       EndProgressLine();
       Report(1000, "Warning:  Path longer than %zu characters skipped:\n", kMaxPathLength);
       Report(0, "            %s\n", item.name.c_str());
-    } else if (item.below) {
-      AppendScan(item.below.get(), list->Append(item.name.c_str(), nullptr, node), list);
-    } else {
-      const std::string& thumbnails = item.folderThumbnails;
-      DirEntry* record = list->Append(item.name.c_str(), item.entry, node,
-                                      IsIndexName(item.name.c_str()) ? thumbnails.c_str() : nullptr);
-      record->line = std::move(item.line);
-      item.entry = nullptr;  // the list owns it now
+    } else if (item.node) {
+      DirEntry* linked = item.node;
+      item.node = nullptr;  // the list owns it now
+      list->Link(linked, node);
+      if (item.below) AppendScan(item.below.get(), linked, list);
     }
   }
 }
@@ -308,6 +391,24 @@ void AppendScan(DirScan* scan, DirEntry* node, DirEntryList* list) {
 // in the program as in the kernel.
 constexpr size_t kMostWalkThreads = 7;
 
+// Scans the tree into `scan`, its directories listed side by side or in the
+// walk's own order; `metAgain` tells whether the guard met a directory
+// twice. False when memory ran out.
+bool ScanWith(const char* start, const IndexScanOptions& options, bool sideBySide, DirScan* scan,
+              bool* metAgain) {
+  IndexWalk walk(options, start);
+  // Declared after what its tasks use, so that they end first.
+  TaskPool pool(TaskPool::SuitableThreads(kMostWalkThreads));
+  if (sideBySide) {
+    pool.Add([&walk, scan, &pool] { walk.ScanTree(scan, &pool); });
+  } else {
+    walk.FindDirectories(scan, &pool);
+  }
+  if (!pool.Wait()) return false;
+  *metAgain = walk.MetAgain();
+  return true;
+}
+
 }  // namespace
 
 bool KeepKeywords(const char* keywords, const IndexScanOptions& options, String* visible) {
@@ -321,12 +422,13 @@ bool KeepKeywords(const char* keywords, const IndexScanOptions& options, String*
 bool ScanIndexTree(const char* start, const IndexScanOptions& options, DirEntryList* list) {
   if (!start || !*start) return true;
   DirEntry* root = list->Append(start, nullptr, nullptr);
-  DirScan scan(start);
-  IndexWalk walk(options, start);
-  // Declared after what its tasks use, so that they end first.
-  TaskPool pool(TaskPool::SuitableThreads(kMostWalkThreads));
-  walk.FindDirectories(&scan, &pool);
-  if (!pool.Wait()) return false;
-  AppendScan(&scan, root, list);
+  bool metAgain = false;
+  auto scan = std::make_unique<DirScan>(start);
+  if (!ScanWith(start, options, true, scan.get(), &metAgain)) return false;
+  if (metAgain) {
+    scan = std::make_unique<DirScan>(start);
+    if (!ScanWith(start, options, false, scan.get(), &metAgain)) return false;
+  }
+  AppendScan(scan.get(), root, list);
   return true;
 }

@@ -96,13 +96,16 @@ int RunPagebase(int argc, char** argv) {
   // Directory records take their thumbnails from the thumbnail field only.
   SetFolderThumbs(false);
 
-  DirEntryList list;
+  // The scan's nodes are kept until the process ends, which gives their
+  // memory back at once: the run ends right after writing them, and freeing
+  // a large tree's records one by one would take a twentieth of it.
+  static DirEntryList& list = *new DirEntryList;
   Progress("Scanning %s ... ", start);
   if (!ScanIndexTree(start, options.scan, &list)) return ReportOutOfMemory();
   Progress("done.\nBuilding Index... ");
   std::vector<DirEntry*> records = CollectRecords(list);
   Progress("done.\nSorting Index... ");
-  SortIndex(&records);
+  if (!SortIndex(&records)) return ReportOutOfMemory();
   Progress("done.\n");
   WriteDatabase(options, start, records);
   return MaxSeverity;

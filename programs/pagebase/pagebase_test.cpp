@@ -477,4 +477,20 @@ TEST_F(PagebaseTest, LinkedDirectoriesAreScannedOnce) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
+// Folders are listed side by side, but a folder reached by two links is
+// scanned through the one that a walk in order meets first: here the link
+// deep in the first subfolder, not the later one at the top, which a walk
+// that lists the top's subfolders before going down would meet first.
+TEST_F(PagebaseTest, AFolderReachedTwiceIsScannedThroughTheFirstPathInWalkOrder) {
+  drive_.Write("site/a/b/c/index.htm", Head("C", "Deep"));
+  drive_.Write("outside/x.htm", Head("X", "Far"));
+  drive_.Link("site/a/b/c/first", "../../../../outside");
+  drive_.Link("site/z", "../outside");
+  for (int i = 0; i < 20; ++i) drive_.Write("site/m" + std::to_string(i) + "/p.htm", Head("M", "Mid"));
+  RunResult result = Run({"site"});
+  EXPECT_NE(result.out.find("X\tC:\\site\\a\\b\\c\\first\\x.htm\t"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("C:\\site\\z\\"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exitCode, 0);
+}
+
 }  // namespace
