@@ -13,6 +13,11 @@
 #   floor          vipsthumbnail over every photo in a process a core (xargs
 #                  -P), then one writer of the same pages, each flushed and
 #                  renamed into place (bench/site_writer.py)
+# The thumbnail phase of each first build, in RUNS more runs: for make-site
+# and foldmap from the start of the first album's minipix to the end of the
+# last album's, the CPU of the suite's programs over that time (each started
+# through a wrapper that notes its times); for the floor, its vipsthumbnail
+# command. Its cores are the goal's "cores' worth of CPU".
 # Rebuild after one photo (and its head) is added to one album, on a built
 # site whose top folder's rebuild file also writes the catalogue (the
 # manual's 3.10):
@@ -205,6 +210,70 @@ for ((r = 0; r <= runs; r++)); do
   done
 done
 
+# The thumbnail phase of each first build, in RUNS more runs taken in turn,
+# apart from those above so that nothing is added to their times. WRAP holds
+# the suite's programs: those that do a folder's work (minipix, viewreel,
+# galleria, foldsig) each a wrapper that notes "NAME FOLDER START WALL USER
+# SYS" (bash's clock and time) in PHASE_LOG, the others links to the real
+# ones. The phase runs from the start of the first album's minipix to the
+# end of the last album's (the top folder's, which has no photos, runs
+# last); its CPU is that of the noted programs, one that ran partly within
+# the phase counted for that part at an even rate. The floor's phase is its
+# vipsthumbnail command.
+wrap="$work/wrap"
+mkdir -p "$wrap"
+for program in minipix viewreel galleria galstart foldmap foldsig weftcmd pagebase; do
+  case $program in
+    minipix | viewreel | galleria | foldsig)
+      printf '%s\n' '#!/usr/bin/env bash' 'start=$EPOCHREALTIME' \
+        "TIMEFORMAT=\"$program \$PWD \$start %3R %3U %3S\"" \
+        "{ time \"$BIN/$program\" \"\$@\" 2>&3; } 3>&2 2>>\"\$PHASE_LOG\"" >"$wrap/$program"
+      chmod +x "$wrap/$program" ;;
+    *) ln -s "$BIN/$program" "$wrap/$program" ;;
+  esac
+done
+export WRAP="$wrap" PHASE_LOG="$work/phase.log"
+declare -A phase=(
+  [make-site]='"$TOP/examples/make-site" "$WRAP" "$SITE" "$WORK/gallery" >/dev/null 2>&1'
+  [foldmap]='rebuild_files "$SITE" "" && cd "$SITE" && WEFTDRIVES="C=$SITE;D=/" PATH="$WRAP:$PATH" "$BIN/foldmap" >/dev/null 2>&1'
+)
+# phase_of SITE: "wall cpu" of the phase, from PHASE_LOG.
+phase_of() {
+  awk -v site="$1" '
+    { start[NR] = $3; end[NR] = $3 + $4; cpu[NR] = $5 + $6
+      if ($1 == "minipix" && $2 != site) {
+        if (!n++ || $3 < from) from = $3
+        if ($3 + $4 > to) to = $3 + $4 } }
+    END {
+      if (!n) exit 1
+      for (i = 1; i <= NR; i++) {
+        lo = start[i] > from ? start[i] : from; hi = end[i] < to ? end[i] : to
+        if (hi <= lo) continue
+        used += end[i] > start[i] ? cpu[i] * (hi - lo) / (end[i] - start[i]) : cpu[i] }
+      printf "%.6f %.6f\n", to - from, used }' "$PHASE_LOG"
+}
+for ((r = 0; r < runs; r++)); do
+  echo "Thumbnail phase, run $((r + 1)) of $runs ..." >&2
+  for name in make-site foldmap floor; do
+    rm -rf "${work:?}/$name" "$PHASE_LOG"
+    if [[ $name != make-site ]]; then
+      fresh "$name" "$gallery"
+      for album in "$work/$name"/album*/; do mkdir -p "$album/thumbs"; done
+    fi
+    sync
+    if [[ $name == floor ]]; then
+      read -r wall cpu < <(timed "$name" "$floor_thumbs")
+    else
+      timed "$name" "${phase[$name]}" >/dev/null
+      read -r wall cpu < <(phase_of "$work/$name") || { echo "note: no minipix run noted for $name" >&2; continue; }
+    fi
+    walls[phase,$name]+="$wall "
+    cpus[phase,$name]+="$cpu "
+    load_sample
+  done
+  rm -rf "${work:?}/make-site" "$work/foldmap" "$work/floor"
+done
+
 med() { tr ' ' '\n' <<<"$1" | grep . | median; }
 row() {  # row PHASE NAME LABEL
   local wall cpu floor
@@ -228,6 +297,12 @@ echo "|---|---:|---:|---:|---:|"
 row again foldmap '`foldmap`: the album, then the top folder with `pagebase`'
 row again floor "vipsthumbnail over the album, its pages and the top index, find + head of every page"
 echo
-echo "(goals: first build within 0.6 of the floor's wall time with 6 cores' worth of CPU on a quiet"
-echo " machine; rebuild within 1.5 of the floor)"
+echo "| thumbnail phase of the first build | wall s | CPU s | cores | ratio |"
+echo "|---|---:|---:|---:|---:|"
+row phase make-site '`examples/make-site`: first to last album minipix, the suite'"'"'s programs'"'"' CPU'
+row phase foldmap 'galstart, then `foldmap`: the same'
+row phase floor 'vipsthumbnail, a process a core'
+echo
+echo "(goals: first build within 0.6 of the floor's wall time with 6 cores' worth of CPU over the"
+echo " thumbnail phase on a quiet machine; rebuild within 1.5 of the floor)"
 bench_end
