@@ -42,10 +42,15 @@ measure() {
 
 # The samples go to a file, so that a sample taken in a subshell counts too;
 # it is made by bench_begin and removed by bench_end, so that a script that
-# sources this file only for its clock (scripts/demo) leaves none behind.
+# sources this file only for its clock (scripts/demo) leaves none behind. A
+# run stopped before its end (Ctrl-C, kill) removes it through the script's
+# EXIT trap, to which bench_begin adds it.
 bench_loads=""
 bench_begin() {
   bench_loads=$(mktemp "${TMPDIR:-/tmp}/bench-loads.XXXXXX")
+  local exit_trap
+  eval "exit_trap=($(trap -p EXIT))"  # trap -- COMMAND EXIT, or nothing
+  trap "rm -f \"\$bench_loads\"${exit_trap[2]:+; ${exit_trap[2]}}" EXIT
   echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "machine: $(getconf _NPROCESSORS_ONLN) cores, $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo);" \
     "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
